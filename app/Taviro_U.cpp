@@ -1,0 +1,38 @@
+#include "app/Taviro_U.hpp"
+
+namespace draw2d {
+
+namespace Taviro_U {
+TScaleState Scale;
+Real6 XMin;
+Real6 XMax;
+Real6 YMin;
+Real6 YMax;
+}  // namespace Taviro_U
+
+namespace {
+
+constexpr int kDesignedClientWidth = 270;
+constexpr int kDesignedClientHeight = 275;
+
+}  // namespace
+
+TDraw2D::TDraw2D() : Image1(&AddImage(0, 0, kDesignedClientWidth, kDesignedClientHeight)) {
+  Caption = "Triangle ";
+  Left = 156;
+  Top = 42;
+  BackgroundColor = clWhite;
+  Font = {.Name = "MS Sans Serif", .Color = clWindowText, .Height = -10};
+  Scaled = false;
+
+  Image1->Align = TAlign::Client;
+  Image1->Stretch = true;
+  Image1->OnClick = [this] { Triangle(); };
+  SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
+
+  Click();
+}
+
+void TDraw2D::Click() { Image1->Canvas().TextOut(100, 100, "Click on me!"); }
+
+}  // namespace draw2d

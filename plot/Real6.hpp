@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "plot/Extended.hpp"
+
+namespace draw2d {
+
+// The six-byte real in which every stored world value is kept.
+//
+//   byte 0     biased exponent e (bias 129); e = 0 means zero, whatever follows
+//   bytes 1-4  fraction bits 0..31, least significant byte first
+//   byte 5     bits 0-6: fraction bits 32..38; bit 7: sign (1 = negative)
+//
+// For e >= 1 the value is (-1)^sign * (1 + fraction / 2^39) * 2^(e - 129): the
+// leading significand bit is implied. No infinities, NaNs or subnormals; the
+// range is 2^-128 to (2 - 2^-39) * 2^126.
+struct Real6 {
+  std::array<std::uint8_t, 6> Bytes{};  // all zero: the value 0
+
+  friend bool operator==(const Real6&, const Real6&) = default;
+};
+
+struct Real6Format {
+  static constexpr int kExponentBias = 129;
+  static constexpr int kFractionBits = 39;
+  static constexpr int kSignificandBits = kFractionBits + 1;  // with the implied leading bit
+  static constexpr int kMaxBiasedExponent = 255;
+  static constexpr std::uint8_t kSignBit = 0x80;  // in byte 5
+};
+
+// Exact: every Real6 is an extended value. A zero exponent byte gives +0.
+TExtended ToExtended(Real6 value);
+
+// Keeps the upper 40 bits of the 64-bit significand and adds one when the 41st
+// bit is set, without looking at the bits below it: round to nearest with
+// halves away from zero. A carry out of the 40 bits moves to the next power of
+// two. Magnitudes below 2^-128 after rounding become six zero bytes (a negative
+// input loses its sign); 2^127 and above, infinities and NaNs raise
+// FloatOverflow.
+Real6 ToReal6(TExtended value);
+
+}  // namespace draw2d

@@ -1,0 +1,94 @@
+#include "plot/TickPlan.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "plot/RunError.hpp"
+
+namespace draw2d {
+
+namespace {
+
+constexpr int kLargestExponent = 30;
+constexpr int kSmallestExponent = -324;  // the first whose nearest double is 0
+constexpr std::size_t kPowerCount = kLargestExponent - kSmallestExponent + 1;
+
+// Parsing "1e<n>" is correctly rounded, unlike pow(), subnormals and the
+// underflow to 0 included; done once, on first use.
+std::array<double, kPowerCount> MakePowersOfTen() {
+  std::array<double, kPowerCount> powers{};
+  for (int n = kSmallestExponent; n <= kLargestExponent; ++n) {
+    const std::string text = "1e" + std::to_string(n);
+    powers[static_cast<std::size_t>(n - kSmallestExponent)] = std::strtod(text.c_str(), nullptr);
+  }
+  return powers;
+}
+
+std::int32_t ToIndex(TExtended index) {
+  constexpr auto kMin = static_cast<TExtended>(std::numeric_limits<std::int32_t>::min());
+  constexpr auto kMax = static_cast<TExtended>(std::numeric_limits<std::int32_t>::max());
+  if (!(index >= kMin && index <= kMax)) throw TRunError(TRunErrorKind::IntOverflow);
+  return static_cast<std::int32_t>(index);
+}
+
+// Largest integer k with round(k * S) <= x, for S > 0. Because rounding is
+// monotone, the quotient's floor is at most one or two steps away from it; the
+// stepping rule is only ever asked about those neighbours.
+TExtended LargestIndexAtMost(TExtended x, double step) {
+  constexpr TExtended kFarOutside = 0x1p40L;  // well past the 32-bit range, still exact
+  TExtended k = std::floor(Quotient(x, step));
+  if (!(std::fabs(k) < kFarOutside)) throw TRunError(TRunErrorKind::IntOverflow);
+  while (LessOrEqual(Product(k + 1, step), x)) ++k;
+  while (Less(x, Product(k, step))) --k;
+  return k;
+}
+
+}  // namespace
+
+double PowerOfTen(int n) {
+  static const std::array<double, kPowerCount> powers = MakePowersOfTen();
+  if (n < kSmallestExponent) return 0;
+  return powers.at(static_cast<std::size_t>(n - kSmallestExponent));
+}
+
+int DecadeExponent(double From, double To) {
+  const TExtended range = Difference(To, From);
+  int n = kLargestExponent;
+  // Ends at the latest at S = 0, where the division raises.
+  while (Less(Quotient(range, PowerOfTen(n)), 1)) --n;
+  return n;
+}
+
+std::int32_t FirstTickIndex(double From, double Step) {
+  // The rule for negative From mirrors the one for positive From exactly,
+  // because rounding to nearest is symmetric: (d - 1) * S >= From is
+  // (1 - d) * S <= -From.
+  const bool nonNegative = LessOrEqual(0, From);
+  const TExtended magnitude = nonNegative ? From : -static_cast<TExtended>(From);
+  const TExtended d = std::max(TExtended{1}, LargestIndexAtMost(magnitude, Step));
+  return ToIndex(nonNegative ? d : -d);
+}
+
+std::int32_t LastTickIndex(std::int32_t First, double To, double Step) {
+  return ToIndex(std::max(static_cast<TExtended>(First), LargestIndexAtMost(To, Step)));
+}
+
+TTickPlan PlanTicks(double From, double To) {
+  TTickPlan plan;
+  plan.Exponent = DecadeExponent(From, To);
+  plan.Step = PowerOfTen(plan.Exponent);
+  plan.First = FirstTickIndex(From, plan.Step);
+  plan.Last = LastTickIndex(plan.First, To, plan.Step);
+  return plan;
+}
+
+double TickPosition(std::int32_t index, double Step) {
+  return static_cast<double>(Product(index, Step));
+}
+
+std::string TickLabel(std::int32_t value) { return std::to_string(value); }
+
+}  // namespace draw2d

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plot/Extended.hpp"
+#include "plot/Real6.hpp"
+
+namespace draw2d {
+
+// How the world window sits on the image area. All four values are stored as
+// Real6, so what a later mapping reads back is the rounded value.
+struct TScaleState {
+  Real6 KX;  // pixels per world unit along x
+  Real6 KY;  // pixels per world unit along y
+  Real6 X0;  // pixel column of world x = 0
+  Real6 Y0;  // pixel row of world y = 0
+};
+
+// Fits the world window XMin..XMax by YMin..YMax onto an image area of
+// width x height pixels, storing KX, KY, X0, Y0 in that order, each as soon as
+// it is known: a failing step leaves the earlier ones updated and the later ones
+// as they were. X0 and Y0 are computed from the KX and KY already rounded to
+// Real6. A reversed window mirrors the picture.
+void FitScale(TScaleState& scale, int width, int height, double XMin, double XMax, double YMin,
+              double YMax);
+
+// Column of world x: X0 + KX * x in extended precision, truncated toward zero.
+std::int32_t MapX(const TScaleState& scale, double x);
+// Row of world y: Y0 - KY * y in extended precision, truncated toward zero.
+std::int32_t MapY(const TScaleState& scale, double y);
+
+}  // namespace draw2d

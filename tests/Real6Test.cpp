@@ -1,0 +1,3 @@
+#include "plot/Real6.hpp"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,27 @@
+#include "tools/Snapshot.hpp"
+
+#include "app/Taviro_U.hpp"
+#include "ui/Application.hpp"
+#include "ui/HeadlessBackend.hpp"
+
+namespace draw2d {
+
+TSnapshot RenderSnapshot(const TSnapshotRequest& request) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  TDraw2D form;
+  int width = form.ClientWidth();
+  int height = form.ClientHeight();
+  if (request.ClientSize) {
+    std::tie(width, height) = *request.ClientSize;
+    backend.PostResize(width, height);
+  }
+  for (int i = 0; i < request.Clicks; ++i) backend.PostClick(width / 2, height / 2);
+  application.Run(form);
+
+  TSnapshot snapshot{backend.LastFrame(), {}};
+  for (const auto& box : backend.ErrorBoxes()) snapshot.ErrorBoxes.push_back(box.Text);
+  return snapshot;
+}
+
+}  // namespace draw2d

@@ -1,0 +1,53 @@
+#include "ui/Application.hpp"
+
+namespace draw2d {
+
+std::string ErrorBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && text.back() > '.') text += '.';
+  return text;
+}
+
+void TApplication::Run(TForm& mainForm) {
+  backend_->OpenWindow({mainForm.Caption, mainForm.Left, mainForm.Top, mainForm.ClientWidth(),
+                        mainForm.ClientHeight()});
+  Present(mainForm);
+  while (Dispatch(mainForm, backend_->WaitEvent())) {
+  }
+}
+
+bool TApplication::Dispatch(TForm& form, const TWindowEvent& event) {
+  using TKind = TWindowEvent::TKind;
+  switch (event.Kind) {
+    case TKind::Close:
+      return false;
+    case TKind::Resized:
+      form.SetClientSize(event.X, event.Y);
+      break;
+    case TKind::Exposed:
+      break;
+    case TKind::MouseDown:
+      form.MouseDown(event.X, event.Y);
+      return true;  // nothing changes on screen
+    case TKind::MouseUp:
+      try {
+        form.MouseUp(event.X, event.Y);
+      } catch (const std::exception& error) {
+        ShowException(error);  // what the handler drew stays, and is shown below
+      }
+      break;
+  }
+  Present(form);
+  return true;
+}
+
+void TApplication::Present(const TForm& form) {
+  form.PaintClient(frame_);
+  backend_->Present(frame_);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  backend_->ShowError(title_, ErrorBoxText(error.what()));
+}
+
+}  // namespace draw2d

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/Color.hpp"
+
+namespace draw2d {
+
+// A rectangle of pixels: columns Left..Right-1, rows Top..Bottom-1. 64-bit so
+// that offsets from any 32-bit pixel coordinate cannot overflow.
+struct TRect {
+  std::int64_t Left = 0;
+  std::int64_t Top = 0;
+  std::int64_t Right = 0;
+  std::int64_t Bottom = 0;
+
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+TRect Intersect(const TRect& a, const TRect& b);
+
+// Pixel storage: Width x Height colours, row by row from the top, no padding.
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height, TColor fill);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TRect Bounds() const { return {0, 0, width_, height_}; }
+
+  // Unchecked: callers clip first.
+  TColor Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+  void SetPixel(int x, int y, TColor color) { pixels_[Index(x, y)] = color; }
+
+  // The one clipping entry point for filled areas: every primitive reduces to
+  // it, so no primitive writes outside the bitmap.
+  void FillRect(const TRect& area, TColor color);
+
+  const TColor* Row(int y) const { return pixels_.data() + Index(0, y); }
+  TColor* Row(int y) { return pixels_.data() + Index(0, y); }
+
+  // Keeps the allocation when the size does not change.
+  void Reset(int width, int height, TColor fill);
+
+  friend bool operator==(const TBitmap&, const TBitmap&) = default;
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<TColor> pixels_;
+};
+
+// Nearest-neighbour stretch of the whole of source over the whole of target:
+// target pixel (x, y) takes source pixel (x * sw / tw, y * sh / th), rounded
+// down. An unchanged size copies.
+void StretchNearest(const TBitmap& source, TBitmap& target);
+
+}  // namespace draw2d

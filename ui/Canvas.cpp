@@ -1,0 +1,122 @@
+#include "ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "ui/FontEngine.hpp"
+
+namespace draw2d {
+
+namespace {
+
+// i * minor / major rounded half away from zero, exactly: the product can need
+// up to 66 bits.
+__extension__ using Int128 = __int128;
+
+std::int64_t MinorOffset(std::int64_t step, std::int64_t minor, std::int64_t major) {
+  const Int128 twice = Int128{2} * step * minor + major;
+  return static_cast<std::int64_t>(twice / (Int128{2} * major));
+}
+
+// The steps 0 .. count-1 whose major coordinate start + sign * i lies within
+// lo..hi: the only ones that can reach the bitmap, so a line of any length costs
+// at most the bitmap's size.
+std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
+                                                   std::int64_t count, std::int64_t lo,
+                                                   std::int64_t hi) {
+  const std::int64_t first = sign > 0 ? lo - start : start - hi;
+  const std::int64_t last = sign > 0 ? hi - start : start - lo;
+  return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, count - 1)};
+}
+
+}  // namespace
+
+void TCanvas::MoveTo(std::int32_t x, std::int32_t y) { penPos_ = {x, y}; }
+
+void TCanvas::StampPen(std::int64_t x, std::int64_t y) {
+  const int w = std::max(Pen.Width, 1);
+  if (w == 1) {
+    if (x >= 0 && y >= 0 && x < target_->Width() && y < target_->Height()) {
+      target_->SetPixel(static_cast<int>(x), static_cast<int>(y), Pen.Color);
+    }
+    return;
+  }
+  const std::int64_t left = x - w / 2;
+  const std::int64_t top = y - w / 2;
+  target_->FillRect({left, top, left + w, top + w}, Pen.Color);
+}
+
+void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
+  const std::int64_t x0 = penPos_.X;
+  const std::int64_t y0 = penPos_.Y;
+  const std::int64_t dx = std::int64_t{x} - x0;
+  const std::int64_t dy = std::int64_t{y} - y0;
+  const int sx = dx < 0 ? -1 : 1;
+  const int sy = dy < 0 ? -1 : 1;
+  const std::int64_t adx = std::abs(dx);
+  const std::int64_t ady = std::abs(dy);
+  const std::int64_t margin = std::max(Pen.Width, 1);
+
+  if (adx >= ady && adx > 0) {
+    const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
+    for (auto i = first; i <= last; ++i) StampPen(x0 + sx * i, y0 + sy * MinorOffset(i, ady, adx));
+  } else if (ady > adx) {
+    const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
+    for (auto i = first; i <= last; ++i) StampPen(x0 + sx * MinorOffset(i, adx, ady), y0 + sy * i);
+  }
+  penPos_ = {x, y};
+}
+
+void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const TRect inside{x1, y1, x2, y2};
+  if (inside.Empty()) return;
+  target_->FillRect(inside, Brush.Color);
+
+  // The border pixels, each stamped with the pen: four bands.
+  const std::int64_t w = std::max(Pen.Width, 1);
+  const std::int64_t before = w / 2;
+  const std::int64_t after = w - before;
+  const std::int64_t right = std::int64_t{x2} - 1;
+  const std::int64_t bottom = std::int64_t{y2} - 1;
+  target_->FillRect({x1 - before, y1 - before, right + after, y1 + after}, Pen.Color);
+  target_->FillRect({x1 - before, bottom - before, right + after, bottom + after}, Pen.Color);
+  target_->FillRect({x1 - before, y1 - before, x1 + after, bottom + after}, Pen.Color);
+  target_->FillRect({right - before, y1 - before, right + after, bottom + after}, Pen.Color);
+}
+
+std::int64_t TCanvas::TextWidth(std::string_view text) const {
+  return TFontEngine::Instance().Size(Font.Height).TextWidth(text);
+}
+
+int TCanvas::TextHeight() const { return TFontEngine::Instance().Size(Font.Height).CellHeight(); }
+
+void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+  const TFontSize& face = TFontEngine::Instance().Size(Font.Height);
+  const std::int64_t width = face.TextWidth(text);
+  target_->FillRect({x, y, x + width, std::int64_t{y} + face.CellHeight()}, Brush.Color);
+
+  const std::int64_t baseline = std::int64_t{y} + face.Ascent();
+  std::int64_t penX = x;
+  for (const char c : text) {
+    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
+    const std::int64_t left = penX + glyph.Left;
+    const std::int64_t top = baseline - glyph.Top;
+    const TRect visible =
+        Intersect({left, top, left + glyph.Width, top + glyph.Height}, target_->Bounds());
+    for (auto row = visible.Top; row < visible.Bottom; ++row) {
+      for (auto col = visible.Left; col < visible.Right; ++col) {
+        if (glyph.IsSet(static_cast<int>(col - left), static_cast<int>(row - top))) {
+          target_->SetPixel(static_cast<int>(col), static_cast<int>(row), Font.Color);
+        }
+      }
+    }
+    penX += glyph.Advance;
+  }
+  penPos_ = {static_cast<std::int32_t>(std::clamp<std::int64_t>(x + width, INT32_MIN, INT32_MAX)),
+             y};
+}
+
+}  // namespace draw2d

@@ -1,0 +1,75 @@
+#include "ui/Controls.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace draw2d {
+
+TCanvas& TImage::Canvas() {
+  if (!canvas_) {
+    picture_.emplace(Width, Height, clWhite);
+    canvas_.emplace(*picture_);
+  }
+  return *canvas_;
+}
+
+void TImage::PaintOnto(TBitmap& client) const {
+  if (!picture_) return;
+  const int width = Stretch ? Width : picture_->Width();
+  const int height = Stretch ? Height : picture_->Height();
+  const TBitmap* shown = &*picture_;
+  if (width != picture_->Width() || height != picture_->Height()) {
+    stretched_.Reset(width, height, clWhite);
+    StretchNearest(*picture_, stretched_);
+    shown = &stretched_;
+  }
+  const TRect area = Intersect({Left, Top, std::int64_t{Left} + width, std::int64_t{Top} + height},
+                               client.Bounds());
+  for (auto y = area.Top; y < area.Bottom; ++y) {
+    const TColor* from = shown->Row(static_cast<int>(y - Top)) + (area.Left - Left);
+    std::copy(from, from + (area.Right - area.Left), client.Row(static_cast<int>(y)) + area.Left);
+  }
+}
+
+TImage& TForm::AddImage(int left, int top, int width, int height) {
+  controls_.push_back(std::make_unique<TImage>(left, top, width, height));
+  return *controls_.back();
+}
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = std::max(width, 0);
+  clientHeight_ = std::max(height, 0);
+  Realign();
+}
+
+void TForm::Realign() {
+  for (const auto& control : controls_) {
+    if (control->Align != TAlign::Client) continue;
+    control->Left = 0;
+    control->Top = 0;
+    control->Width = clientWidth_;
+    control->Height = clientHeight_;
+  }
+}
+
+TImage* TForm::ControlAt(int x, int y) const {
+  // Later controls lie on top.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->Contains(x, y)) return it->get();
+  }
+  return nullptr;
+}
+
+void TForm::MouseDown(int x, int y) { pressed_ = ControlAt(x, y); }
+
+void TForm::MouseUp(int x, int y) {
+  TImage* pressed = std::exchange(pressed_, nullptr);
+  if (pressed != nullptr && pressed == ControlAt(x, y) && pressed->OnClick) pressed->OnClick();
+}
+
+void TForm::PaintClient(TBitmap& client) const {
+  client.Reset(clientWidth_, clientHeight_, BackgroundColor);
+  for (const auto& control : controls_) control->PaintOnto(client);
+}
+
+}  // namespace draw2d

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Bitmap.hpp"
+#include "ui/Canvas.hpp"
+
+namespace draw2d {
+
+enum class TAlign { None, Client };
+
+// An image control: a bitmap picture shown in a rectangle of its form.
+class TImage {
+ public:
+  TImage(int left, int top, int width, int height)
+      : Left(left), Top(top), Width(width), Height(height) {}
+  TImage(const TImage&) = delete;  // the canvas points into the picture
+  TImage& operator=(const TImage&) = delete;
+
+  int Left;
+  int Top;
+  int Width;
+  int Height;
+  TAlign Align = TAlign::None;
+  bool Stretch = false;
+  std::function<void()> OnClick;
+
+  // The canvas of the picture. The first request, while the control has no
+  // picture, creates a white bitmap as large as the control is at that moment;
+  // the bitmap keeps that size for good.
+  TCanvas& Canvas();
+  const TBitmap* Picture() const { return picture_ ? &*picture_ : nullptr; }
+
+  bool Contains(int x, int y) const {
+    return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
+  }
+  // Draws the picture into the control's rectangle of the client image:
+  // stretched over it when Stretch is on, at its own size otherwise.
+  void PaintOnto(TBitmap& client) const;
+
+ private:
+  std::optional<TBitmap> picture_;
+  std::optional<TCanvas> canvas_;
+  mutable TBitmap stretched_;  // reused between paints
+};
+
+// A top-level window: its settings, its controls, and the routing of mouse
+// events to them. What the window looks like on screen is the backend's
+// business; the form only knows its client area.
+class TForm {
+ public:
+  TForm() = default;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  virtual ~TForm() = default;
+
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  TColor BackgroundColor = clWhite;
+  TFont Font;
+  bool Scaled = false;  // no scaling to the screen's pixel density
+
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  // Resizing realigns the client-aligned controls.
+  void SetClientSize(int width, int height);
+
+  // A click is the left button pressed and released on the same control.
+  void MouseDown(int x, int y);
+  void MouseUp(int x, int y);
+
+  // The client area as it appears: the form's colour under its controls.
+  void PaintClient(TBitmap& client) const;
+
+ protected:
+  TImage& AddImage(int left, int top, int width, int height);
+
+ private:
+  TImage* ControlAt(int x, int y) const;
+  void Realign();
+
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  std::vector<std::unique_ptr<TImage>> controls_;
+  TImage* pressed_ = nullptr;
+};
+
+}  // namespace draw2d

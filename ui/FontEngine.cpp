@@ -1,0 +1,134 @@
+#include "ui/FontEngine.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "ui/EmbeddedFont.hpp"
+
+namespace draw2d {
+
+namespace {
+
+constexpr int kDefaultHeight = -11;  // 8 points at 96 pixels per inch
+
+void Check(FT_Error error, const char* what) {
+  if (error != 0) {
+    throw std::runtime_error(std::string("FreeType: ") + what + " failed (error " +
+                             std::to_string(error) + ")");
+  }
+}
+
+struct WindowsMetrics {
+  long unitsPerEm;
+  long ascent;
+  long descent;
+};
+
+WindowsMetrics MetricsOf(FT_Face face) {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr) return {face->units_per_EM, os2->usWinAscent, os2->usWinDescent};
+  return {face->units_per_EM, face->ascender, -face->descender};
+}
+
+long RoundedDiv(long numerator, long denominator) {
+  return (numerator + denominator / 2) / denominator;
+}
+
+}  // namespace
+
+struct TFontEngine::FreeTypeHandles {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+
+  FreeTypeHandles() {
+    Check(FT_Init_FreeType(&library), "FT_Init_FreeType");
+    const std::span<const unsigned char> data = EmbeddedFontData();
+    const FT_Error error = FT_New_Memory_Face(library, data.data(),
+                                              static_cast<FT_Long>(data.size()), 0, &face);
+    if (error != 0) FT_Done_FreeType(library);
+    Check(error, "FT_New_Memory_Face");
+  }
+  ~FreeTypeHandles() {
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+  FreeTypeHandles(const FreeTypeHandles&) = delete;
+  FreeTypeHandles& operator=(const FreeTypeHandles&) = delete;
+};
+
+TFontEngine& TFontEngine::Instance() {
+  static TFontEngine engine;
+  return engine;
+}
+
+TFontEngine::TFontEngine() : handles_(std::make_unique<FreeTypeHandles>()) {}
+
+TFontEngine::~TFontEngine() = default;
+
+const TFontSize& TFontEngine::Size(int height) {
+  if (height == 0) height = kDefaultHeight;
+  auto& size = sizes_[height];
+  if (!size) size.reset(new TFontSize(*this, height));
+  return *size;
+}
+
+TFontSize::TFontSize(TFontEngine& engine, int height) : engine_(&engine), height_(height) {
+  const WindowsMetrics m = MetricsOf(engine.handles_->face);
+  const long cellUnits = m.ascent + m.descent;
+  if (height > 0) {  // the cell is given: scale the em so ascent + descent fill it
+    emSize26_6_ = RoundedDiv(64L * height * m.unitsPerEm, cellUnits);
+    ascent_ = static_cast<int>(RoundedDiv(long{height} * m.ascent, cellUnits));
+    descent_ = height - ascent_;
+  } else {  // the em is given
+    const long em = -long{height};
+    emSize26_6_ = 64 * em;
+    ascent_ = static_cast<int>(RoundedDiv(em * m.ascent, m.unitsPerEm));
+    descent_ = static_cast<int>(RoundedDiv(em * m.descent, m.unitsPerEm));
+  }
+}
+
+const TGlyph& TFontSize::Glyph(unsigned char character) const {
+  auto& slot = glyphs_[character];
+  if (!slot) slot = engine_->Render(*this, character);
+  return *slot;
+}
+
+std::int64_t TFontSize::TextWidth(std::string_view text) const {
+  std::int64_t width = 0;
+  for (const char c : text) width += Glyph(static_cast<unsigned char>(c)).Advance;
+  return width;
+}
+
+TGlyph TFontEngine::Render(const TFontSize& size, unsigned char character) {
+  FT_Face face = handles_->face;
+  if (currentFtSize_ != &size) {
+    Check(FT_Set_Char_Size(face, 0, size.emSize26_6_, 72, 72), "FT_Set_Char_Size");
+    currentFtSize_ = &size;
+  }
+  Check(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), "FT_Load_Char");
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+
+  TGlyph glyph;
+  glyph.Left = slot->bitmap_left;
+  glyph.Top = slot->bitmap_top;
+  glyph.Width = static_cast<int>(bitmap.width);
+  glyph.Height = static_cast<int>(bitmap.rows);
+  glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  glyph.Mask.resize(static_cast<std::size_t>(glyph.Width) * static_cast<std::size_t>(glyph.Height));
+  for (int y = 0; y < glyph.Height; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    for (int x = 0; x < glyph.Width; ++x) {
+      const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
+      glyph.Mask[static_cast<std::size_t>(y * glyph.Width + x)] = set ? 1 : 0;
+    }
+  }
+  return glyph;
+}
+
+}  // namespace draw2d

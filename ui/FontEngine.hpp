@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace draw2d {
+
+// Text terms, as the canvas uses them.
+//
+//   font height  A positive height is the height of the character cell in
+//                pixels; a negative height -c asks for characters c pixels high
+//                (an em of c pixels), the cell then being as high as the face's
+//                ascent and descent at that size. 0 means the default, -11.
+//   cell         The box a line of text occupies: as wide as the sum of its
+//                characters' advances, as high as ascent + descent.
+//   ascent       Pixels from the cell's top to the baseline, from the face's
+//                Windows ascent metric; descent, from the baseline to the cell's
+//                bottom, from its Windows descent metric.
+//   origin       TextOut(x, y) puts the cell's top-left corner at (x, y): the
+//                baseline runs along row y + ascent.
+//   opaque fill  With a solid brush the whole cell is filled with the brush
+//                colour before the characters are set.
+//
+// Glyphs are rendered monochrome (hinted for it), so a pixel is either the
+// font colour or left as it was: text adds no colours to the picture.
+
+// One glyph as a mask of set pixels, placed relative to the pen position on the
+// baseline.
+struct TGlyph {
+  int Left = 0;     // columns from the pen position to the mask's first column
+  int Top = 0;      // rows from the mask's first row up to the baseline
+  int Width = 0;
+  int Height = 0;
+  int Advance = 0;  // columns the pen moves on
+  std::vector<std::uint8_t> Mask;  // Width * Height, 1 = set
+
+  bool IsSet(int x, int y) const {
+    return Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                static_cast<std::size_t>(x)] != 0;
+  }
+};
+
+// The face at one font height, with its glyphs cached on first use.
+class TFontSize {
+ public:
+  int Ascent() const { return ascent_; }
+  int Descent() const { return descent_; }
+  int CellHeight() const { return ascent_ + descent_; }
+
+  // Bytes are Latin-1 characters.
+  const TGlyph& Glyph(unsigned char character) const;
+  std::int64_t TextWidth(std::string_view text) const;
+
+ private:
+  friend class TFontEngine;
+  TFontSize(class TFontEngine& engine, int height);
+
+  TFontEngine* engine_;
+  int height_;
+  std::int64_t emSize26_6_ = 0;  // requested em size in 1/64 pixel
+  int ascent_ = 0;
+  int descent_ = 0;
+  mutable std::array<std::optional<TGlyph>, 256> glyphs_;
+};
+
+// The one text face of the program, compiled in, so text looks the same on
+// every machine and start-up looks no font up.
+class TFontEngine {
+ public:
+  static TFontEngine& Instance();
+
+  const TFontSize& Size(int height);
+
+  TFontEngine(const TFontEngine&) = delete;
+  TFontEngine& operator=(const TFontEngine&) = delete;
+  ~TFontEngine();
+
+ private:
+  friend class TFontSize;
+  TFontEngine();
+  TGlyph Render(const TFontSize& size, unsigned char character);
+
+  struct FreeTypeHandles;
+  std::unique_ptr<FreeTypeHandles> handles_;
+  std::map<int, std::unique_ptr<TFontSize>> sizes_;
+  const TFontSize* currentFtSize_ = nullptr;  // the size FreeType is set to
+};
+
+}  // namespace draw2d

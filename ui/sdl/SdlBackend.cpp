@@ -1,0 +1,120 @@
+#include "ui/sdl/SdlBackend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace draw2d {
+
+namespace {
+
+[[noreturn]] void RaiseSdlError(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+// Our own event for an SDL one, or nothing for those the application ignores.
+std::optional<TWindowEvent> Translate(const SDL_Event& event) {
+  using TKind = TWindowEvent::TKind;
+  switch (event.type) {
+    case SDL_QUIT:
+      return TWindowEvent{TKind::Close};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return TWindowEvent{TKind::Close};
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          return TWindowEvent{TKind::Resized, event.window.data1, event.window.data2};
+        case SDL_WINDOWEVENT_EXPOSED:
+          return TWindowEvent{TKind::Exposed};
+        default:
+          return std::nullopt;
+      }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+      return TWindowEvent{event.type == SDL_MOUSEBUTTONDOWN ? TKind::MouseDown : TKind::MouseUp,
+                          event.button.x, event.button.y};
+    default:
+      return std::nullopt;
+  }
+}
+
+void CopyInto(const TBitmap& client, SDL_Surface& surface) {
+  const int width = std::min(client.Width(), surface.w);
+  const int height = std::min(client.Height(), surface.h);
+  if (width <= 0 || height <= 0) return;
+  const int sourcePitch = client.Width() * static_cast<int>(sizeof(TColor));
+  if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
+    auto* pixels = static_cast<unsigned char*>(surface.pixels);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch, client.Row(y),
+                  static_cast<std::size_t>(width) * sizeof(TColor));
+    }
+  } else if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, client.Row(0), sourcePitch,
+                               surface.format->format, surface.pixels, surface.pitch) != 0) {
+    RaiseSdlError("SDL_ConvertPixels");
+  }
+}
+
+}  // namespace
+
+struct TSdlBackend::State {
+  WindowHandle window;
+};
+
+TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) RaiseSdlError("cannot open a window (SDL_Init)");
+}
+
+TSdlBackend::~TSdlBackend() {
+  state_->window.reset();
+  SDL_Quit();
+}
+
+void TSdlBackend::OpenWindow(const TWindowSettings& settings) {
+  state_->window.reset(SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top,
+                                        settings.ClientWidth, settings.ClientHeight,
+                                        SDL_WINDOW_RESIZABLE));
+  if (!state_->window) RaiseSdlError("SDL_CreateWindow");
+}
+
+TWindowEvent TSdlBackend::WaitEvent() {
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
+    if (auto translated = Translate(event)) return *translated;
+  }
+}
+
+void TSdlBackend::Present(const TBitmap& client) {
+  SDL_Window* window = state_->window.get();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) RaiseSdlError("SDL_GetWindowSurface");
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) RaiseSdlError("SDL_LockSurface");
+  CopyInto(client, *surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (SDL_UpdateWindowSurface(window) != 0) RaiseSdlError("SDL_UpdateWindowSurface");
+}
+
+void TSdlBackend::ShowError(std::string_view title, std::string_view text) {
+  const std::string titleText(title);
+  const std::string message(text);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), message.c_str(),
+                               state_->window.get()) != 0) {
+    // No message box on this display: the user still gets the text.
+    std::cerr << titleText << ": " << message << '\n';
+  }
+}
+
+}  // namespace draw2d

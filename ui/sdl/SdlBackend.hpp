@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/Application.hpp"
+
+namespace draw2d {
+
+// The window on a screen, through SDL2. Frames go to the window's own surface
+// with framebuffer acceleration off, so no OpenGL context is ever made: that
+// keeps start-up to a few tens of milliseconds and a few megabytes.
+class TSdlBackend : public TWindowBackend {
+ public:
+  // Throws std::runtime_error, with SDL's reason, when there is no display.
+  TSdlBackend();
+  ~TSdlBackend() override;
+  TSdlBackend(const TSdlBackend&) = delete;
+  TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+  void OpenWindow(const TWindowSettings& settings) override;
+  TWindowEvent WaitEvent() override;
+  void Present(const TBitmap& client) override;
+  void ShowError(std::string_view title, std::string_view text) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace draw2d

@@ -33,6 +33,8 @@ TDraw2D::TDraw2D() : Image1(&AddImage(0, 0, kDesignedClientWidth, kDesignedClien
   Click();
 }
 
-void TDraw2D::Click() { Image1->Canvas().TextOut(100, 100, "Click on me!"); }
+void TDraw2D::Click() {
+  Image1->Canvas().TextOut(100, 100, "Click on me!");
+}
 
 }  // namespace draw2d

@@ -30,9 +30,13 @@ void TDraw2D::FitWorld(double XMin, double XMax, double YMin, double YMax) {
   FitScale(Taviro_U::Scale, Image1->Width, Image1->Height, XMin, XMax, YMin, YMax);
 }
 
-std::int32_t TDraw2D::ScreenX(double x) const { return MapX(Taviro_U::Scale, x); }
+std::int32_t TDraw2D::ScreenX(double x) const {
+  return MapX(Taviro_U::Scale, x);
+}
 
-std::int32_t TDraw2D::ScreenY(double y) const { return MapY(Taviro_U::Scale, y); }
+std::int32_t TDraw2D::ScreenY(double y) const {
+  return MapY(Taviro_U::Scale, y);
+}
 
 void TDraw2D::DrawSegment(TRealPoint P1, TRealPoint P2, TColor Color) {
   TCanvas& canvas = Image1->Canvas();

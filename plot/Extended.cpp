@@ -8,9 +8,13 @@ namespace draw2d {
 
 namespace {
 
-[[noreturn]] void Raise(TRunErrorKind kind) { throw TRunError(kind); }
+[[noreturn]] void Raise(TRunErrorKind kind) {
+  throw TRunError(kind);
+}
 
-bool Finite(TExtended v) { return std::isfinite(v); }
+bool Finite(TExtended v) {
+  return std::isfinite(v);
+}
 
 // A finite-operand operation that produced an infinity overflowed; one that
 // produced a NaN was invalid.
@@ -24,11 +28,17 @@ TExtended Checked(TExtended result, TExtended a, TExtended b) {
 
 }  // namespace
 
-TExtended Sum(TExtended a, TExtended b) { return Checked(a + b, a, b); }
+TExtended Sum(TExtended a, TExtended b) {
+  return Checked(a + b, a, b);
+}
 
-TExtended Difference(TExtended a, TExtended b) { return Checked(a - b, a, b); }
+TExtended Difference(TExtended a, TExtended b) {
+  return Checked(a - b, a, b);
+}
 
-TExtended Product(TExtended a, TExtended b) { return Checked(a * b, a, b); }
+TExtended Product(TExtended a, TExtended b) {
+  return Checked(a * b, a, b);
+}
 
 TExtended Quotient(TExtended a, TExtended b) {
   if (b == 0 && !std::isnan(a)) {

@@ -18,7 +18,8 @@ struct ExtendedFormat {
   static constexpr std::uint16_t kSignMask = 0x8000;
 };
 
-constexpr int kExponentOffset = ExtendedFormat::kExponentBias - Real6Format::kExponentBias;  // 16254
+constexpr int kExponentOffset =
+    ExtendedFormat::kExponentBias - Real6Format::kExponentBias;  // 16254
 constexpr int kDroppedBits = ExtendedFormat::kSignificandBits - Real6Format::kSignificandBits;
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << Real6Format::kFractionBits) - 1;
 
@@ -56,9 +57,10 @@ TExtended ToExtended(Real6 value) {
   const auto& b = value.Bytes;
   if (b[0] == 0) return 0.0L;
   std::uint64_t fraction = b[5] & static_cast<std::uint8_t>(~Real6Format::kSignBit);
-  for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | b[static_cast<std::size_t>(i)];
-  return Encode({ExtendedFormat::kLeadingBit | (fraction << kDroppedBits),
-                 b[0] + kExponentOffset, (b[5] & Real6Format::kSignBit) != 0});
+  for (int i = 4; i >= 1; --i)
+    fraction = (fraction << 8) | b[static_cast<std::size_t>(i)];
+  return Encode({ExtendedFormat::kLeadingBit | (fraction << kDroppedBits), b[0] + kExponentOffset,
+                 (b[5] & Real6Format::kSignBit) != 0});
 }
 
 Real6 ToReal6(TExtended value) {

@@ -41,8 +41,10 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
   constexpr TExtended kFarOutside = 0x1p40L;  // well past the 32-bit range, still exact
   TExtended k = std::floor(Quotient(x, step));
   if (!(std::fabs(k) < kFarOutside)) throw TRunError(TRunErrorKind::IntOverflow);
-  while (LessOrEqual(Product(k + 1, step), x)) ++k;
-  while (Less(x, Product(k, step))) --k;
+  while (LessOrEqual(Product(k + 1, step), x))
+    ++k;
+  while (Less(x, Product(k, step)))
+    --k;
   return k;
 }
 
@@ -58,7 +60,8 @@ int DecadeExponent(double From, double To) {
   const TExtended range = Difference(To, From);
   int n = kLargestExponent;
   // Ends at the latest at S = 0, where the division raises.
-  while (Less(Quotient(range, PowerOfTen(n)), 1)) --n;
+  while (Less(Quotient(range, PowerOfTen(n)), 1))
+    --n;
   return n;
 }
 
@@ -89,6 +92,8 @@ double TickPosition(std::int32_t index, double Step) {
   return static_cast<double>(Product(index, Step));
 }
 
-std::string TickLabel(std::int32_t value) { return std::to_string(value); }
+std::string TickLabel(std::int32_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace draw2d

@@ -11,10 +11,10 @@ namespace draw2d {
 // decade step S = 10^n, for d from First to Last. Pure arithmetic: drawing the
 // marks and labels is the caller's business.
 struct TTickPlan {
-  int Exponent = 0;       // n; the legend says "*10" with n raised beside it
-  double Step = 0;        // S, the double nearest 10^n
-  std::int32_t First = 0; // index of the first tick, never 0
-  std::int32_t Last = 0;  // index of the last tick, >= First
+  int Exponent = 0;        // n; the legend says "*10" with n raised beside it
+  double Step = 0;         // S, the double nearest 10^n
+  std::int32_t First = 0;  // index of the first tick, never 0
+  std::int32_t Last = 0;   // index of the last tick, >= First
 };
 
 // The double nearest 10^n (correctly rounded); 0 where 10^n is below half the

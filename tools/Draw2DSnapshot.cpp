@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);
-    for (const auto& text : snapshot.ErrorBoxes) std::cerr << "draw2d-snapshot: error box: " << text << '\n';
+    for (const auto& text : snapshot.ErrorBoxes)
+      std::cerr << "draw2d-snapshot: error box: " << text << '\n';
     draw2d::WritePng(snapshot.Frame, arguments.output);
     return 0;
   } catch (const UsageError& error) {

@@ -16,11 +16,13 @@ TSnapshot RenderSnapshot(const TSnapshotRequest& request) {
     std::tie(width, height) = *request.ClientSize;
     backend.PostResize(width, height);
   }
-  for (int i = 0; i < request.Clicks; ++i) backend.PostClick(width / 2, height / 2);
+  for (int i = 0; i < request.Clicks; ++i)
+    backend.PostClick(width / 2, height / 2);
   application.Run(form);
 
   TSnapshot snapshot{backend.LastFrame(), {}};
-  for (const auto& box : backend.ErrorBoxes()) snapshot.ErrorBoxes.push_back(box.Text);
+  for (const auto& box : backend.ErrorBoxes())
+    snapshot.ErrorBoxes.push_back(box.Text);
   return snapshot;
 }
 

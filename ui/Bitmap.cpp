@@ -10,7 +10,9 @@ TRect Intersect(const TRect& a, const TRect& b) {
           std::min(a.Bottom, b.Bottom)};
 }
 
-TBitmap::TBitmap(int width, int height, TColor fill) { Reset(width, height, fill); }
+TBitmap::TBitmap(int width, int height, TColor fill) {
+  Reset(width, height, fill);
+}
 
 void TBitmap::Reset(int width, int height, TColor fill) {
   width_ = std::max(width, 0);
@@ -41,7 +43,8 @@ void StretchNearest(const TBitmap& source, TBitmap& target) {
     const auto sy = static_cast<int>(std::int64_t{y} * sh / th);
     const TColor* from = source.Row(sy);
     TColor* to = target.Row(y);
-    for (int x = 0; x < tw; ++x) to[x] = from[std::int64_t{x} * sw / tw];
+    for (int x = 0; x < tw; ++x)
+      to[x] = from[std::int64_t{x} * sw / tw];
   }
 }
 

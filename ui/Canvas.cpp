@@ -22,9 +22,8 @@ std::int64_t MinorOffset(std::int64_t step, std::int64_t minor, std::int64_t maj
 // The steps 0 .. count-1 whose major coordinate start + sign * i lies within
 // lo..hi: the only ones that can reach the bitmap, so a line of any length costs
 // at most the bitmap's size.
-std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
-                                                   std::int64_t count, std::int64_t lo,
-                                                   std::int64_t hi) {
+std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign, std::int64_t count,
+                                                   std::int64_t lo, std::int64_t hi) {
   const std::int64_t first = sign > 0 ? lo - start : start - hi;
   const std::int64_t last = sign > 0 ? hi - start : start - lo;
   return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, count - 1)};
@@ -32,7 +31,9 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
 
 }  // namespace
 
-void TCanvas::MoveTo(std::int32_t x, std::int32_t y) { penPos_ = {x, y}; }
+void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+  penPos_ = {x, y};
+}
 
 void TCanvas::StampPen(std::int64_t x, std::int64_t y) {
   const int w = std::max(Pen.Width, 1);
@@ -60,10 +61,12 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
-    for (auto i = first; i <= last; ++i) StampPen(x0 + sx * i, y0 + sy * MinorOffset(i, ady, adx));
+    for (auto i = first; i <= last; ++i)
+      StampPen(x0 + sx * i, y0 + sy * MinorOffset(i, ady, adx));
   } else if (ady > adx) {
     const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
-    for (auto i = first; i <= last; ++i) StampPen(x0 + sx * MinorOffset(i, adx, ady), y0 + sy * i);
+    for (auto i = first; i <= last; ++i)
+      StampPen(x0 + sx * MinorOffset(i, adx, ady), y0 + sy * i);
   }
   penPos_ = {x, y};
 }
@@ -91,7 +94,9 @@ std::int64_t TCanvas::TextWidth(std::string_view text) const {
   return TFontEngine::Instance().Size(Font.Height).TextWidth(text);
 }
 
-int TCanvas::TextHeight() const { return TFontEngine::Instance().Size(Font.Height).CellHeight(); }
+int TCanvas::TextHeight() const {
+  return TFontEngine::Instance().Size(Font.Height).CellHeight();
+}
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
   const TFontSize& face = TFontEngine::Instance().Size(Font.Height);

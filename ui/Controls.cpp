@@ -60,7 +60,9 @@ TImage* TForm::ControlAt(int x, int y) const {
   return nullptr;
 }
 
-void TForm::MouseDown(int x, int y) { pressed_ = ControlAt(x, y); }
+void TForm::MouseDown(int x, int y) {
+  pressed_ = ControlAt(x, y);
+}
 
 void TForm::MouseUp(int x, int y) {
   TImage* pressed = std::exchange(pressed_, nullptr);
@@ -69,7 +71,8 @@ void TForm::MouseUp(int x, int y) {
 
 void TForm::PaintClient(TBitmap& client) const {
   client.Reset(clientWidth_, clientHeight_, BackgroundColor);
-  for (const auto& control : controls_) control->PaintOnto(client);
+  for (const auto& control : controls_)
+    control->PaintOnto(client);
 }
 
 }  // namespace draw2d

@@ -8,7 +8,8 @@ __asm__(
     ".balign 16\n"
     ".hidden draw2d_embedded_font_begin\n"
     "draw2d_embedded_font_begin:\n"
-    ".incbin \"" DRAW2D_FONT_FILE "\"\n"
+    ".incbin \"" DRAW2D_FONT_FILE
+    "\"\n"
     ".hidden draw2d_embedded_font_end\n"
     "draw2d_embedded_font_end:\n"
     ".popsection\n");

@@ -48,8 +48,8 @@ struct TFontEngine::FreeTypeHandles {
   FreeTypeHandles() {
     Check(FT_Init_FreeType(&library), "FT_Init_FreeType");
     const std::span<const unsigned char> data = EmbeddedFontData();
-    const FT_Error error = FT_New_Memory_Face(library, data.data(),
-                                              static_cast<FT_Long>(data.size()), 0, &face);
+    const FT_Error error =
+        FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
     if (error != 0) FT_Done_FreeType(library);
     Check(error, "FT_New_Memory_Face");
   }
@@ -100,7 +100,8 @@ const TGlyph& TFontSize::Glyph(unsigned char character) const {
 
 std::int64_t TFontSize::TextWidth(std::string_view text) const {
   std::int64_t width = 0;
-  for (const char c : text) width += Glyph(static_cast<unsigned char>(c)).Advance;
+  for (const char c : text)
+    width += Glyph(static_cast<unsigned char>(c)).Advance;
   return width;
 }
 

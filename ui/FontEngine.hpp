@@ -32,11 +32,11 @@ namespace draw2d {
 // One glyph as a mask of set pixels, placed relative to the pen position on the
 // baseline.
 struct TGlyph {
-  int Left = 0;     // columns from the pen position to the mask's first column
-  int Top = 0;      // rows from the mask's first row up to the baseline
+  int Left = 0;  // columns from the pen position to the mask's first column
+  int Top = 0;   // rows from the mask's first row up to the baseline
   int Width = 0;
   int Height = 0;
-  int Advance = 0;  // columns the pen moves on
+  int Advance = 0;                 // columns the pen moves on
   std::vector<std::uint8_t> Mask;  // Width * Height, 1 = set
 
   bool IsSet(int x, int y) const {

@@ -11,7 +11,9 @@ void THeadlessBackend::PostResize(int width, int height) {
   events_.push_back({TWindowEvent::TKind::Resized, width, height});
 }
 
-void THeadlessBackend::OpenWindow(const TWindowSettings& settings) { window_ = settings; }
+void THeadlessBackend::OpenWindow(const TWindowSettings& settings) {
+  window_ = settings;
+}
 
 TWindowEvent THeadlessBackend::WaitEvent() {
   if (events_.empty()) return {TWindowEvent::TKind::Close};

@@ -1,0 +1,148 @@
+#include "plot/TickPlan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "plot/RunError.hpp"
+
+namespace draw2d {
+namespace {
+
+struct PlanCase {
+  double from;
+  double to;
+  int exponent;
+  std::int32_t first;
+  std::int32_t last;
+};
+
+class TickPlanCases : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(TickPlanCases, ChoosesStepAndIndices) {
+  const PlanCase& c = GetParam();
+  const TTickPlan plan = PlanTicks(c.from, c.to);
+  EXPECT_EQ(plan.Exponent, c.exponent);
+  EXPECT_EQ(plan.Step, PowerOfTen(c.exponent));
+  EXPECT_EQ(plan.First, c.first);
+  EXPECT_EQ(plan.Last, c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, TickPlanCases,
+    testing::Values(PlanCase{-30, 50, 1, -3, 5}, PlanCase{-20, 60, 1, -2, 6},
+                    PlanCase{0, 80, 1, 1, 8},      // no tick at 0
+                    PlanCase{25, 80, 1, 2, 8},     // first tick below From
+                    PlanCase{-5, 5, 1, -1, 0},     // -1 even though -10 < From
+                    PlanCase{0, 100, 2, 1, 1},     // the range equals 10^2
+                    PlanCase{0, 99, 1, 1, 9}, PlanCase{-100, -40, 1, -10, -4},
+                    PlanCase{0, 2.05e31, 30, 1, 20},  // the step stops growing at 10^30
+                    PlanCase{1e9, 1e9 + 5, 0, 1000000000, 1000000005},
+                    // Inexact steps: the product d * S, rounded to extended, lies
+                    // above the double bound, so that tick is not drawn.
+                    PlanCase{0, 1e31, 30, 1, 9},       // 10 * 1e30 > 1e31
+                    PlanCase{0.25, 0.5, -1, 2, 4},     // 5 * 0.1 > 0.5
+                    PlanCase{-7, -6.5, -1, -69, -65},  // 70 * 0.1 > 7
+                    PlanCase{0.2, 0.5, -1, 2, 4}));
+
+// The stepping rule the first index is defined by, walked one index at a time.
+std::int32_t SteppedFirstIndex(double from, double step) {
+  std::int32_t d = from >= 0 ? 1 : -1;
+  if (from >= 0) {
+    while (static_cast<long double>(d + 1) * step <= from) ++d;
+  } else {
+    while (static_cast<long double>(d - 1) * step >= from) --d;
+  }
+  return d;
+}
+
+TEST(FirstTickIndex, EqualsTheSteppingRuleOnBoundaries) {
+  // Froms on, just below and just above products k * S as extended rounds them,
+  // for exact and inexact steps and both signs.
+  for (const int n : {-3, -1, 0, 1, 23}) {
+    const double step = PowerOfTen(n);
+    for (const int k : {1, 2, 3, 7, 10, 49, 99, 100, 101, 12345, 999999}) {
+      const double onProduct = static_cast<double>(static_cast<long double>(k) * step);
+      for (const double base : {onProduct, -onProduct}) {
+        for (const double from : {base, std::nextafter(base, -INFINITY),
+                                  std::nextafter(base, INFINITY), base / 2}) {
+          EXPECT_EQ(FirstTickIndex(from, step), SteppedFirstIndex(from, step))
+              << "From " << from << ", S 1e" << n;
+        }
+      }
+    }
+  }
+}
+
+TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> fraction(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 25);
+  for (int i = 0; i < 3000; ++i) {
+    const int n = exponent(random);
+    const double from = fraction(random) * 1e5 * PowerOfTen(n);  // |From| / S up to 1e5
+    EXPECT_EQ(FirstTickIndex(from, PowerOfTen(n)), SteppedFirstIndex(from, PowerOfTen(n)))
+        << "From " << from << ", S 1e" << n;
+  }
+}
+
+TEST(PowerOfTen, IsTheNearestDouble) {
+  EXPECT_EQ(PowerOfTen(30), 1e30);
+  EXPECT_EQ(PowerOfTen(23), 1e23);
+  EXPECT_EQ(PowerOfTen(0), 1.0);
+  EXPECT_EQ(PowerOfTen(-1), 0.1);
+  EXPECT_EQ(PowerOfTen(-308), 1e-308);
+  EXPECT_EQ(PowerOfTen(-323), 1e-323);  // subnormal, twice the smallest double
+  EXPECT_EQ(PowerOfTen(-324), 0.0);
+}
+
+TRunError PlanError(double from, double to) {
+  try {
+    PlanTicks(from, to);
+  } catch (const TRunError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error for " << from << " .. " << to;
+  return TRunError(TRunErrorKind::FloatOverflow);
+}
+
+TEST(PlanTicks, EmptyReversedAndUnboundedRangesFail) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_STREQ(PlanError(5, 5).what(), "Invalid floating point operation");
+  EXPECT_STREQ(PlanError(0, 0).what(), "Invalid floating point operation");
+  EXPECT_STREQ(PlanError(5, 4).what(), "Floating point division by zero");
+  EXPECT_STREQ(PlanError(0, -kInf).what(), "Floating point division by zero");
+  EXPECT_STREQ(PlanError(kNaN, 1).what(), "Invalid floating point operation");
+  EXPECT_STREQ(PlanError(0, kNaN).what(), "Invalid floating point operation");
+  // Indices that leave the 32-bit range.
+  EXPECT_STREQ(PlanError(0, 1e40).what(), "Integer overflow");
+  EXPECT_STREQ(PlanError(0, kInf).what(), "Integer overflow");
+  EXPECT_STREQ(PlanError(-kInf, 0).what(), "Integer overflow");
+  EXPECT_STREQ(PlanError(3e9, 3e9 + 5).what(), "Integer overflow");
+  EXPECT_STREQ(PlanError(-1e300, -1e300 + 1e290).what(), "Integer overflow");
+}
+
+TEST(PlanTicks, IndicesAtThe32BitLimitsAreKept) {
+  const TTickPlan top = PlanTicks(2147483646.5, 2147483647.5);
+  EXPECT_EQ(top.First, 2147483646);
+  EXPECT_EQ(top.Last, 2147483647);
+  const TTickPlan bottom = PlanTicks(-2147483648.0, -2147483647.0);
+  EXPECT_EQ(bottom.First, -2147483647 - 1);
+  EXPECT_EQ(bottom.Last, -2147483647);
+  EXPECT_THROW(PlanTicks(-2147483649.0, -2147483648.0), TRunError);
+  EXPECT_THROW(PlanTicks(2147483647.0, 2147483648.0), TRunError);
+}
+
+TEST(TickLabels, ArePlainIntegers) {
+  EXPECT_EQ(TickLabel(-3), "-3");
+  EXPECT_EQ(TickLabel(0), "0");
+  EXPECT_EQ(TickLabel(30), "30");
+  EXPECT_EQ(TickPosition(-3, 10), -30.0);
+  EXPECT_EQ(TickPosition(3, 0.1), static_cast<double>(3.0L * 0.1));
+}
+
+}  // namespace
+}  // namespace draw2d

@@ -1,0 +1,111 @@
+#include "plot/WorldMapping.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plot/RunError.hpp"
+
+namespace draw2d {
+namespace {
+
+TScaleState Fitted(int width, int height, double xMin, double xMax, double yMin, double yMax) {
+  TScaleState scale;
+  FitScale(scale, width, height, xMin, xMax, yMin, yMax);
+  return scale;
+}
+
+TEST(WorldMapping, SceneWindowOnTheDesignedImage) {
+  const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
+  // KX is 270/110 rounded to six bytes, which lands just below the quotient.
+  EXPECT_LT(ToExtended(scale.KX), 270.0L / 110.0L);
+  EXPECT_EQ(ToExtended(scale.KX), ToExtended(ToReal6(270.0L / 110.0L)));
+  EXPECT_EQ(ToExtended(scale.KY), 2.5L);
+  EXPECT_NEAR(static_cast<double>(ToExtended(scale.X0)), 98.1818181817, 1e-9);
+  EXPECT_EQ(ToExtended(scale.Y0), 200.0L);
+
+  struct Case {
+    double world;
+    int expected;
+  };
+  for (const Case c : {Case{-20, 49}, Case{0, 98}, Case{50, 220}, Case{10, 122}, Case{-35, 12},
+                       Case{65, 257}}) {
+    EXPECT_EQ(MapX(scale, c.world), c.expected) << "x = " << c.world;
+  }
+  for (const Case c : {Case{-10, 225}, Case{0, 200}, Case{75, 12}, Case{-25, 262}, Case{50, 75},
+                       Case{25, 137}}) {
+    EXPECT_EQ(MapY(scale, c.world), c.expected) << "y = " << c.world;
+  }
+}
+
+TEST(WorldMapping, SixByteScaleDecidesBorderPixels) {
+  // Held as doubles, KX and X0 would put -29 at column 9.
+  EXPECT_EQ(MapX(Fitted(100, 100, -40, 70, 0, 1), -29), 10);
+  // KX rounds below 202/110 and truncation goes down: XMax lands one short of W.
+  EXPECT_EQ(MapX(Fitted(202, 100, -40, 70, 0, 1), 70), 201);
+}
+
+TEST(WorldMapping, TruncatesTowardZeroAtTheEdges) {
+  const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
+  EXPECT_EQ(MapX(scale, -40.1), 0);  // less than a pixel left of XMin
+  EXPECT_EQ(MapX(scale, -40.5), -1);
+  EXPECT_EQ(MapY(scale, 80.2), 0);   // less than a pixel above YMax
+  EXPECT_EQ(MapX(scale, 70), 269);
+  EXPECT_EQ(MapY(scale, -30), 275);
+}
+
+TEST(WorldMapping, UnfittedStateMapsEverythingToTheOrigin) {
+  const TScaleState scale;
+  EXPECT_EQ(MapX(scale, 12345), 0);
+  EXPECT_EQ(MapY(scale, -1e30), 0);
+}
+
+TEST(WorldMapping, ReversedWindowMirrors) {
+  const TScaleState scale = Fitted(270, 275, 70, -40, 80, -30);
+  EXPECT_EQ(MapX(scale, 70), 0);
+  EXPECT_EQ(MapX(scale, 0), 171);
+  EXPECT_EQ(MapY(scale, 80), 275);
+}
+
+TRunErrorKind FitError(TScaleState& scale, int width, int height, double xMin, double xMax,
+                       double yMin, double yMax) {
+  try {
+    FitScale(scale, width, height, xMin, xMax, yMin, yMax);
+  } catch (const TRunError& error) {
+    return error.Kind();
+  }
+  ADD_FAILURE() << "FitScale raised nothing";
+  return TRunErrorKind::IntOverflow;
+}
+
+TEST(WorldMapping, FailedFitKeepsTheStepsItCompleted) {
+  const TScaleState before = Fitted(270, 275, -40, 70, -30, 80);
+
+  TScaleState scale = before;
+  EXPECT_EQ(FitError(scale, 100, 100, 5, 5, 0, 1), TRunErrorKind::FloatDivideByZero);
+  EXPECT_EQ(scale.KX, before.KX);
+  EXPECT_EQ(scale.Y0, before.Y0);
+
+  scale = before;
+  EXPECT_EQ(FitError(scale, 100, 100, 0, 10, 3, 3), TRunErrorKind::FloatDivideByZero);
+  EXPECT_EQ(ToExtended(scale.KX), 10.0L);  // completed before the failing step
+  EXPECT_EQ(scale.KY, before.KY);
+  EXPECT_EQ(scale.X0, before.X0);
+
+  scale = before;
+  EXPECT_EQ(FitError(scale, 0, 100, 5, 5, 0, 1), TRunErrorKind::FloatInvalidOperation);
+  EXPECT_EQ(FitError(scale, 100, 100, 0, 1e-300, 0, 1), TRunErrorKind::FloatOverflow);
+}
+
+TEST(WorldMapping, PixelsOutsideThe32BitRangeAreInvalid) {
+  const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
+  for (const double far : {1e9, -1e9, 1e300}) {
+    EXPECT_THROW(MapX(scale, far), TRunError) << far;
+    try {
+      MapY(scale, far);
+    } catch (const TRunError& error) {
+      EXPECT_STREQ(error.what(), "Invalid floating point operation");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace draw2d

@@ -30,30 +30,32 @@ TEST_P(TickPlanCases, ChoosesStepAndIndices) {
   EXPECT_EQ(plan.Last, c.last);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, TickPlanCases,
-    testing::Values(PlanCase{-30, 50, 1, -3, 5}, PlanCase{-20, 60, 1, -2, 6},
-                    PlanCase{0, 80, 1, 1, 8},      // no tick at 0
-                    PlanCase{25, 80, 1, 2, 8},     // first tick below From
-                    PlanCase{-5, 5, 1, -1, 0},     // -1 even though -10 < From
-                    PlanCase{0, 100, 2, 1, 1},     // the range equals 10^2
-                    PlanCase{0, 99, 1, 1, 9}, PlanCase{-100, -40, 1, -10, -4},
-                    PlanCase{0, 2.05e31, 30, 1, 20},  // the step stops growing at 10^30
-                    PlanCase{1e9, 1e9 + 5, 0, 1000000000, 1000000005},
-                    // Inexact steps: the product d * S, rounded to extended, lies
-                    // above the double bound, so that tick is not drawn.
-                    PlanCase{0, 1e31, 30, 1, 9},       // 10 * 1e30 > 1e31
-                    PlanCase{0.25, 0.5, -1, 2, 4},     // 5 * 0.1 > 0.5
-                    PlanCase{-7, -6.5, -1, -69, -65},  // 70 * 0.1 > 7
-                    PlanCase{0.2, 0.5, -1, 2, 4}));
+INSTANTIATE_TEST_SUITE_P(Ranges, TickPlanCases,
+                         testing::Values(PlanCase{-30, 50, 1, -3, 5}, PlanCase{-20, 60, 1, -2, 6},
+                                         PlanCase{0, 80, 1, 1, 8},   // no tick at 0
+                                         PlanCase{25, 80, 1, 2, 8},  // first tick below From
+                                         PlanCase{-5, 5, 1, -1, 0},  // -1 even though -10 < From
+                                         PlanCase{0, 100, 2, 1, 1},  // the range equals 10^2
+                                         PlanCase{0, 99, 1, 1, 9}, PlanCase{-100, -40, 1, -10, -4},
+                                         PlanCase{0, 2.05e31, 30, 1,
+                                                  20},  // the step stops growing at 10^30
+                                         PlanCase{1e9, 1e9 + 5, 0, 1000000000, 1000000005},
+                                         // Inexact steps: the product d * S, rounded to extended,
+                                         // lies above the double bound, so that tick is not drawn.
+                                         PlanCase{0, 1e31, 30, 1, 9},       // 10 * 1e30 > 1e31
+                                         PlanCase{0.25, 0.5, -1, 2, 4},     // 5 * 0.1 > 0.5
+                                         PlanCase{-7, -6.5, -1, -69, -65},  // 70 * 0.1 > 7
+                                         PlanCase{0.2, 0.5, -1, 2, 4}));
 
 // The stepping rule the first index is defined by, walked one index at a time.
 std::int32_t SteppedFirstIndex(double from, double step) {
   std::int32_t d = from >= 0 ? 1 : -1;
   if (from >= 0) {
-    while (static_cast<long double>(d + 1) * step <= from) ++d;
+    while (static_cast<long double>(d + 1) * step <= from)
+      ++d;
   } else {
-    while (static_cast<long double>(d - 1) * step >= from) --d;
+    while (static_cast<long double>(d - 1) * step >= from)
+      --d;
   }
   return d;
 }
@@ -66,8 +68,8 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnBoundaries) {
     for (const int k : {1, 2, 3, 7, 10, 49, 99, 100, 101, 12345, 999999}) {
       const double onProduct = static_cast<double>(static_cast<long double>(k) * step);
       for (const double base : {onProduct, -onProduct}) {
-        for (const double from : {base, std::nextafter(base, -INFINITY),
-                                  std::nextafter(base, INFINITY), base / 2}) {
+        for (const double from :
+             {base, std::nextafter(base, -INFINITY), std::nextafter(base, INFINITY), base / 2}) {
           EXPECT_EQ(FirstTickIndex(from, step), SteppedFirstIndex(from, step))
               << "From " << from << ", S 1e" << n;
         }

@@ -26,12 +26,12 @@ TEST(WorldMapping, SceneWindowOnTheDesignedImage) {
     double world;
     int expected;
   };
-  for (const Case c : {Case{-20, 49}, Case{0, 98}, Case{50, 220}, Case{10, 122}, Case{-35, 12},
-                       Case{65, 257}}) {
+  for (const Case c :
+       {Case{-20, 49}, Case{0, 98}, Case{50, 220}, Case{10, 122}, Case{-35, 12}, Case{65, 257}}) {
     EXPECT_EQ(MapX(scale, c.world), c.expected) << "x = " << c.world;
   }
-  for (const Case c : {Case{-10, 225}, Case{0, 200}, Case{75, 12}, Case{-25, 262}, Case{50, 75},
-                       Case{25, 137}}) {
+  for (const Case c :
+       {Case{-10, 225}, Case{0, 200}, Case{75, 12}, Case{-25, 262}, Case{50, 75}, Case{25, 137}}) {
     EXPECT_EQ(MapY(scale, c.world), c.expected) << "y = " << c.world;
   }
 }
@@ -47,7 +47,7 @@ TEST(WorldMapping, TruncatesTowardZeroAtTheEdges) {
   const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
   EXPECT_EQ(MapX(scale, -40.1), 0);  // less than a pixel left of XMin
   EXPECT_EQ(MapX(scale, -40.5), -1);
-  EXPECT_EQ(MapY(scale, 80.2), 0);   // less than a pixel above YMax
+  EXPECT_EQ(MapY(scale, 80.2), 0);  // less than a pixel above YMax
   EXPECT_EQ(MapX(scale, 70), 269);
   EXPECT_EQ(MapY(scale, -30), 275);
 }

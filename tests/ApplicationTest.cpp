@@ -1,0 +1,135 @@
+#include "ui/Application.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/Taviro_U.hpp"
+#include "plot/RunError.hpp"
+#include "tests/PixelArt.hpp"
+#include "ui/HeadlessBackend.hpp"
+
+namespace draw2d {
+namespace {
+
+using testing_support::CountPixels;
+using testing_support::InkBounds;
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  };
+  for (const Case c : {Case{"Floating point overflow", "Floating point overflow."},
+                       Case{"Error 9", "Error 9."}, Case{"a/", "a/."}, Case{"Done.", "Done."},
+                       Case{"Oops!", "Oops!"}, Case{"(x)", "(x)"}, Case{"a-", "a-"},
+                       Case{"", ""}}) {
+    EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+  }
+}
+
+// A form with one client-aligned image whose click handler the test chooses.
+class ProbeForm : public TForm {
+ public:
+  ProbeForm() : image(AddImage(0, 0, 50, 40)) {
+    image.Align = TAlign::Client;
+    SetClientSize(50, 40);
+  }
+  TImage& image;
+};
+
+TEST(Application, LoopSurvivesAFailingHandlerAndKeepsWhatItDrew) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  ProbeForm form;
+  int clicks = 0;
+  form.image.OnClick = [&] {
+    form.image.Canvas().Pen.Color = clRed;
+    form.image.Canvas().MoveTo(0, 0);
+    form.image.Canvas().LineTo(5, 0);
+    if (++clicks == 1) throw TRunError(TRunErrorKind::FloatOverflow);
+  };
+  backend.PostClick(10, 10);
+  backend.PostClick(10, 10);
+  application.Run(form);
+
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(backend.ErrorBoxes().size(), 1U);
+  EXPECT_EQ(backend.ErrorBoxes()[0].Title, "Draw2D");
+  EXPECT_EQ(backend.ErrorBoxes()[0].Text, "Floating point overflow.");
+  EXPECT_EQ(CountPixels(backend.LastFrame(), {0, 0, 50, 1}, clRed), 5);
+}
+
+TEST(Application, AClickIsPressAndReleaseOnTheSameControl) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  ProbeForm form;
+  int clicks = 0;
+  form.image.OnClick = [&] { ++clicks; };
+  using TKind = TWindowEvent::TKind;
+  backend.PostEvent({TKind::MouseDown, 10, 10});
+  backend.PostEvent({TKind::MouseUp, 60, 10});  // released outside
+  backend.PostEvent({TKind::MouseUp, 10, 10});  // released without a press
+  backend.PostEvent({TKind::MouseDown, 70, 70});
+  backend.PostEvent({TKind::MouseUp, 10, 10});  // pressed outside
+  backend.PostClick(49, 39);                    // the last pixel still counts
+  application.Run(form);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(MainWindow, OpensAsDescribed) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  TDraw2D form;
+  application.Run(form);
+  EXPECT_EQ(backend.Window().Caption, "Triangle ");
+  EXPECT_EQ(backend.Window().Left, 156);
+  EXPECT_EQ(backend.Window().Top, 42);
+  EXPECT_EQ(backend.Window().ClientWidth, 270);
+  EXPECT_EQ(backend.Window().ClientHeight, 275);
+  EXPECT_EQ(form.Font.Height, -10);
+  EXPECT_FALSE(form.Scaled);
+  EXPECT_TRUE(form.Image1->Stretch);
+  EXPECT_EQ(form.Image1->Align, TAlign::Client);
+}
+
+TEST(MainWindow, StartUpShowsThePromptAloneOnWhite) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  TDraw2D form;
+  application.Run(form);
+
+  const TBitmap& frame = backend.LastFrame();
+  ASSERT_EQ(frame.Width(), 270);
+  ASSERT_EQ(frame.Height(), 275);
+  TBitmap scratch(1, 1, clWhite);
+  const TCanvas measure(scratch);  // a new canvas's default font, as the prompt uses
+  const TRect cell{100, 100, 100 + measure.TextWidth("Click on me!"), 100 + measure.TextHeight()};
+  const TRect ink = InkBounds(frame, clWhite);
+  EXPECT_EQ(Intersect(ink, cell), ink) << "ink outside the prompt's cell";
+  EXPECT_LE(ink.Left, 101);  // "C" starts at the cell's left edge
+  const int inkPixels = CountPixels(frame, cell, clBlack);
+  EXPECT_GT(inkPixels, 40);
+  EXPECT_EQ(CountPixels(frame, frame.Bounds(), clWhite) + inkPixels, 270 * 275);
+}
+
+TEST(MainWindow, SurfaceKeepsItsFirstSizeAndIsShownStretched) {
+  THeadlessBackend backend;
+  TApplication application(backend, "Draw2D");
+  TDraw2D form;
+  backend.PostResize(540, 300);
+  application.Run(form);
+
+  EXPECT_EQ(form.Image1->Width, 540);
+  EXPECT_EQ(form.Image1->Height, 300);
+  const TBitmap& picture = *form.Image1->Picture();
+  ASSERT_EQ(picture.Width(), 270);
+  ASSERT_EQ(picture.Height(), 275);
+  const TBitmap& frame = backend.LastFrame();
+  ASSERT_EQ(frame.Width(), 540);
+  ASSERT_EQ(frame.Height(), 300);
+  for (const auto& [x, y] : {std::pair{0, 0}, {205, 107}, {539, 299}, {250, 110}, {333, 222}}) {
+    EXPECT_EQ(frame.Pixel(x, y), picture.Pixel(x / 2, y * 275 / 300)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace draw2d

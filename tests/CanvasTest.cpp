@@ -1,0 +1,165 @@
+#include "ui/Canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/PixelArt.hpp"
+
+namespace draw2d {
+namespace {
+
+using testing_support::CountPixels;
+using testing_support::InkBounds;
+using testing_support::PixelArt;
+
+constexpr TColor kInk = clBlue;
+constexpr TColor kFill = clRed;
+
+class CanvasTest : public testing::Test {
+ protected:
+  TBitmap bitmap{8, 6, clWhite};
+  TCanvas canvas{bitmap};
+
+  void SetUp() override {
+    canvas.Pen.Color = kInk;
+    canvas.Brush.Color = kFill;
+  }
+  std::vector<std::string> Art() const {
+    return PixelArt(bitmap, {{clWhite, '.'}, {kInk, '#'}, {kFill, 'o'}});
+  }
+  void Line(int x0, int y0, int x1, int y1) {
+    canvas.MoveTo(x0, y0);
+    canvas.LineTo(x1, y1);
+  }
+};
+
+TEST_F(CanvasTest, LineToLeavesOutItsEndPixelAndMovesThere) {
+  Line(1, 1, 5, 1);
+  Line(6, 5, 6, 2);
+  EXPECT_EQ(canvas.PenPos(), (TPoint{6, 2}));
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       "........",
+                       ".####...",
+                       "........",
+                       "......#.",
+                       "......#.",
+                       "......#.",
+                   }));
+}
+
+TEST_F(CanvasTest, LineBetweenCoincidentEndsSetsNothing) {
+  Line(3, 3, 3, 3);
+  canvas.Pen.Width = 2;
+  Line(4, 4, 4, 4);
+  EXPECT_EQ(CountPixels(bitmap, bitmap.Bounds(), kInk), 0);
+}
+
+TEST_F(CanvasTest, SlopedLinesRoundHalfAwayFromTheStart) {
+  Line(0, 0, 4, 2);  // steps 1 and 3 fall on half a row: both round down the line
+  Line(7, 5, 5, 0);
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       "#.......",
+                       ".##..#..",
+                       "...#..#.",
+                       "......#.",
+                       ".......#",
+                       ".......#",
+                   }));
+}
+
+TEST_F(CanvasTest, WidePenStampsASquareUpAndLeftOfEachPixel) {
+  canvas.Pen.Width = 2;
+  Line(2, 2, 5, 2);
+  canvas.Pen.Width = 3;
+  Line(6, 4, 6, 5);
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       "........",
+                       ".####...",
+                       ".####...",
+                       ".....###",
+                       ".....###",
+                       ".....###",
+                   }));
+}
+
+TEST_F(CanvasTest, RectangleRightAndBottomEdgesAreExclusive) {
+  canvas.Rectangle(1, 1, 6, 5);
+  canvas.Rectangle(7, 6, 6, 5);  // swapped corners: one pixel
+  canvas.Rectangle(3, 0, 3, 4);  // empty
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       "........",
+                       ".#####..",
+                       ".#ooo#..",
+                       ".#ooo#..",
+                       ".#####..",
+                       "......#.",
+                   }));
+}
+
+TEST_F(CanvasTest, DrawingFarOutsideIsClippedWithBoundedWork) {
+  Line(INT_MIN, 2, INT_MAX, 2);             // a row through the whole bitmap
+  Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // passes the bitmap's diagonal
+  Line(INT_MAX, INT_MIN, INT_MAX, INT_MAX);  // wholly outside
+  canvas.Rectangle(INT_MIN, INT_MIN, INT_MIN + 3, INT_MAX);
+  canvas.TextOut(INT_MAX, INT_MAX, "off");
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       "#.......",
+                       ".#......",
+                       "########",
+                       "...#....",
+                       "....#...",
+                       ".....#..",
+                   }));
+}
+
+TEST(CanvasText, TextOutFillsItsCellAndMovesToItsRightEnd) {
+  TBitmap bitmap(120, 40, clWhite);
+  TCanvas canvas(bitmap);
+  canvas.Brush.Color = kFill;
+  canvas.Font.Color = kInk;
+  canvas.Font.Height = 20;
+  const auto width = canvas.TextWidth("Click 9");
+  ASSERT_GT(width, 20);
+  EXPECT_EQ(canvas.TextHeight(), 20);
+
+  canvas.TextOut(10, 5, "Click 9");
+  EXPECT_EQ(canvas.PenPos(), (TPoint{static_cast<std::int32_t>(10 + width), 5}));
+  const TRect cell{10, 5, 10 + width, 25};
+  const auto cellArea = static_cast<int>(width * 20);
+  // The cell holds brush and ink only, ink is present, and nothing lies outside it.
+  EXPECT_EQ(CountPixels(bitmap, cell, kFill) + CountPixels(bitmap, cell, kInk), cellArea);
+  EXPECT_GT(CountPixels(bitmap, cell, kInk), 20);
+  EXPECT_EQ(CountPixels(bitmap, bitmap.Bounds(), clWhite), 120 * 40 - cellArea);
+  // The glyphs sit inside the cell, not on its border rows.
+  const TRect ink = [&] {
+    TBitmap inkOnly = bitmap;
+    for (int y = 0; y < inkOnly.Height(); ++y) {
+      for (int x = 0; x < inkOnly.Width(); ++x) {
+        if (inkOnly.Pixel(x, y) != kInk) inkOnly.SetPixel(x, y, clWhite);
+      }
+    }
+    return InkBounds(inkOnly, clWhite);
+  }();
+  EXPECT_GE(ink.Left, 10);
+  EXPECT_GT(ink.Top, 5);
+  EXPECT_LT(ink.Bottom, 25);
+}
+
+TEST(CanvasText, FontHeightsPositiveForCellNegativeForCharacters) {
+  TBitmap bitmap(1, 1, clWhite);
+  TCanvas canvas(bitmap);
+  for (const int height : {10, 13, 20}) {
+    canvas.Font.Height = height;
+    EXPECT_EQ(canvas.TextHeight(), height);
+  }
+  canvas.Font.Height = -11;
+  EXPECT_GT(canvas.TextHeight(), 11);  // the cell adds the face's leading
+  EXPECT_LT(canvas.TextHeight(), 16);
+  canvas.Font.Height = 10;
+  EXPECT_EQ(canvas.TextWidth(""), 0);
+  EXPECT_LT(canvas.TextWidth("-3"), canvas.TextWidth("-30"));
+}
+
+}  // namespace
+}  // namespace draw2d

@@ -18,10 +18,10 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
     const char* message;
     const char* shown;
   };
-  for (const Case c : {Case{"Floating point overflow", "Floating point overflow."},
-                       Case{"Error 9", "Error 9."}, Case{"a/", "a/."}, Case{"Done.", "Done."},
-                       Case{"Oops!", "Oops!"}, Case{"(x)", "(x)"}, Case{"a-", "a-"},
-                       Case{"", ""}}) {
+  for (const Case c :
+       {Case{"Floating point overflow", "Floating point overflow."}, Case{"Error 9", "Error 9."},
+        Case{"a/", "a/."}, Case{"Done.", "Done."}, Case{"Oops!", "Oops!"}, Case{"(x)", "(x)"},
+        Case{"a-", "a-"}, Case{"", ""}}) {
     EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
   }
 }

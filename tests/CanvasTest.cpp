@@ -98,7 +98,7 @@ TEST_F(CanvasTest, RectangleRightAndBottomEdgesAreExclusive) {
 }
 
 TEST_F(CanvasTest, DrawingFarOutsideIsClippedWithBoundedWork) {
-  Line(INT_MIN, 2, INT_MAX, 2);             // a row through the whole bitmap
+  Line(INT_MIN, 2, INT_MAX, 2);              // a row through the whole bitmap
   Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // passes the bitmap's diagonal
   Line(INT_MAX, INT_MIN, INT_MAX, INT_MAX);  // wholly outside
   canvas.Rectangle(INT_MIN, INT_MIN, INT_MIN + 3, INT_MAX);

@@ -92,9 +92,9 @@ TEST_F(TickDrawing, EmptyOrReversedRangeDrawsNothing) {
     double to;
     const char* error;
   };
-  for (const Case c : {Case{5, 5, "Invalid floating point operation"},
-                       Case{5, 4, "Floating point division by zero"},
-                       Case{0, 1e40, "Integer overflow"}}) {
+  for (const Case c :
+       {Case{5, 5, "Invalid floating point operation"},
+        Case{5, 4, "Floating point division by zero"}, Case{0, 1e40, "Integer overflow"}}) {
     try {
       form.TicksY(clRed, c.from, c.to, 0);
       ADD_FAILURE() << c.from << " .. " << c.to;

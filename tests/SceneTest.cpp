@@ -72,14 +72,16 @@ TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {
 
   std::set<TColor> colours;
   for (int y = 0; y < once.Frame.Height(); ++y) {
-    for (int x = 0; x < once.Frame.Width(); ++x) colours.insert(once.Frame.Pixel(x, y));
+    for (int x = 0; x < once.Frame.Width(); ++x)
+      colours.insert(once.Frame.Pixel(x, y));
   }
   EXPECT_EQ(colours, (std::set<TColor>{clWhite, clBlue, clRed}));
 }
 
 TEST(TriangleClicks, MatchTheGoldenImage) {
   const std::string failure = testing_support::CompareWithGolden(
-      RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt}).Frame, "triangle", "scripts/record-golden");
+      RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt}).Frame, "triangle",
+      "scripts/record-golden");
   EXPECT_TRUE(failure.empty()) << failure;
 }
 
@@ -90,7 +92,8 @@ TEST(TriangleClicks, AfterAResizeMapOntoTheControlButDrawIntoTheFirstSurface) {
   ASSERT_EQ(larger.Frame.Height(), 550);
   // The y axis now lies at surface column 196 from row 25 (ScreenY(75) = 400 - 375)
   // down past the surface's bottom; shown stretched, at frame column 392.
-  for (const int row : {60, 300, 548}) EXPECT_EQ(larger.Frame.Pixel(392, row), clRed) << row;
+  for (const int row : {60, 300, 548})
+    EXPECT_EQ(larger.Frame.Pixel(392, row), clRed) << row;
   EXPECT_EQ(larger.Frame.Pixel(392, 48), clWhite);
   EXPECT_EQ(larger.Frame.Pixel(196, 300), clWhite);  // the designed axis is gone
 

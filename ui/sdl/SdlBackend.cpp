@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace draw2d {
 
@@ -66,6 +68,16 @@ void CopyInto(const TBitmap& client, SDL_Surface& surface) {
   }
 }
 
+// Whether there is anything to show a window on. Asked before SDL probes its
+// drivers, some of which print their own complaints when there is none.
+bool DisplayConfigured() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct TSdlBackend::State {
@@ -73,8 +85,18 @@ struct TSdlBackend::State {
 };
 
 TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
+  if (!DisplayConfigured()) {
+    throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
+  }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) RaiseSdlError("cannot open a window (SDL_Init)");
+  // With no display SDL falls back to drivers that show nothing and cannot wait
+  // for events; a window nobody can see or close is no use.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
+  }
 }
 
 TSdlBackend::~TSdlBackend() {

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Drives the real draw2d window under X as a person would and compares what it
+# shows, pixel for pixel, with draw2d-snapshot's rendering of the same steps.
+# usage: window_test.sh DRAW2D SNAPSHOT CLOSE_WINDOW OUTPUT_DIR
+set -uo pipefail
+
+draw2d=$1 snapshot=$2 close_window=$3 out=$4
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "window_test: no DISPLAY; run it through 'make test', which starts Xvfb"
+  exit 77
+fi
+rm -rf "$out" && mkdir -p "$out"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+"$draw2d" 2>"$out/draw2d.stderr" &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
+  [[ -n "$window" ]] && break
+  sleep 0.05
+done
+if [[ -z "$window" ]]; then
+  echo "FAIL: no window captioned 'Triangle ' appeared"; exit 1
+fi
+name=$(xdotool getwindowname "$window")
+[[ "$name" == "Triangle " ]] || fail "caption is '$name'"
+
+geometry() { xdotool getwindowgeometry --shell "$window"; }
+eval "$(geometry)"
+[[ "$X,$Y" == "156,42" ]] || fail "window at $X,$Y instead of 156,42"
+[[ "${WIDTH}x${HEIGHT}" == "270x275" ]] || fail "client area ${WIDTH}x${HEIGHT} instead of 270x275"
+
+# Waits (briefly) until the window shows the snapshot's picture, then keeps
+# the capture, and a diff image when they never match.
+expect_picture() {
+  local step=$1; shift
+  "$snapshot" "$@" "$out/$step.expected.png" || { fail "$step: snapshot failed"; return; }
+  local differing=""
+  for _ in $(seq 40); do
+    import -window "$window" "$out/$step.window.png" 2>/dev/null
+    differing=$(compare -metric AE "$out/$step.window.png" "$out/$step.expected.png" \
+                "$out/$step.diff.png" 2>&1 >/dev/null)
+    [[ "$differing" == "0" ]] && { rm -f "$out/$step.diff.png"; echo "ok: $step"; return; }
+    sleep 0.05
+  done
+  fail "$step: $differing pixels differ; see $out/$step.window.png," \
+       "$out/$step.expected.png and $out/$step.diff.png"
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+resize() {
+  xdotool windowsize "$window" "$1" "$2"
+  for _ in $(seq 40); do
+    eval "$(geometry)"
+    [[ "${WIDTH}x${HEIGHT}" == "$1x$2" ]] && return
+    sleep 0.05
+  done
+  fail "resize to $1x$2 left ${WIDTH}x${HEIGHT}"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+expect_picture prompt --clicks 0
+
+# Resizing stretches the picture already on the surface; a click after it maps
+# onto the new size while drawing into the surface of the first size.
+resize 540 550
+expect_picture resized-prompt --clicks 0 --size 540x550
+click 270 275
+expect_picture resized-click --clicks 1 --size 540x550
+
+# Back at the designed size a click wipes the whole surface again.
+resize 270 275
+click 135 137
+expect_picture one-click --clicks 1
+click 20 250
+expect_picture two-clicks --clicks 2
+
+# Idle means idle: no more than 2 clock ticks (20 ms) of CPU over two seconds.
+before=$(cpu_ticks); sleep 2; after=$(cpu_ticks)
+(( after - before <= 2 )) || fail "idle window used $((after - before)) CPU ticks in 2 s"
+echo "ok: idle ($((after - before)) ticks in 2 s)"
+
+"$close_window" "$window" || fail "could not send WM_DELETE_WINDOW"
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; break; fi
+  sleep 0.05
+done
+trap - EXIT
+if [[ -z "$status" ]]; then
+  kill $pid; fail "draw2d did not exit after WM_DELETE_WINDOW"
+elif [[ "$status" != 0 ]]; then
+  fail "draw2d exited with status $status: $(cat "$out/draw2d.stderr")"
+else
+  echo "ok: closed, exit status 0"
+fi
+
+(( failures == 0 )) || { echo "$failures failure(s); files in $out"; exit 1; }
+echo "window test passed"

@@ -77,7 +77,7 @@ const TFontSize& TFontEngine::Size(int height) {
   return *size;
 }
 
-TFontSize::TFontSize(TFontEngine& engine, int height) : engine_(&engine), height_(height) {
+TFontSize::TFontSize(TFontEngine& engine, int height) : engine_(&engine) {
   const WindowsMetrics m = MetricsOf(engine.handles_->face);
   const long cellUnits = m.ascent + m.descent;
   if (height > 0) {  // the cell is given: scale the em so ascent + descent fill it

@@ -61,7 +61,6 @@ class TFontSize {
   TFontSize(class TFontEngine& engine, int height);
 
   TFontEngine* engine_;
-  int height_;
   std::int64_t emSize26_6_ = 0;  // requested em size in 1/64 pixel
   int ascent_ = 0;
   int descent_ = 0;

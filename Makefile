@@ -30,7 +30,7 @@ check-format: deps
 # clang-tidy over the project's own sources, with the default build's flags.
 tidy: deps
 	@cmake --preset default >/dev/null
-	clang-tidy -p build/default --quiet $(filter %.cpp,$(SOURCES))
+	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P $$(nproc) clang-tidy -p build/default --quiet
 
 asan:
 	$(MAKE) test PRESET=asan

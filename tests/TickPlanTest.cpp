@@ -66,7 +66,7 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnBoundaries) {
   for (const int n : {-3, -1, 0, 1, 23}) {
     const double step = PowerOfTen(n);
     for (const int k : {1, 2, 3, 7, 10, 49, 99, 100, 101, 12345, 999999}) {
-      const double onProduct = static_cast<double>(static_cast<long double>(k) * step);
+      const auto onProduct = static_cast<double>(static_cast<long double>(k) * step);
       for (const double base : {onProduct, -onProduct}) {
         for (const double from :
              {base, std::nextafter(base, -INFINITY), std::nextafter(base, INFINITY), base / 2}) {

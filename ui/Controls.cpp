@@ -54,10 +54,9 @@ void TForm::Realign() {
 
 TImage* TForm::ControlAt(int x, int y) const {
   // Later controls lie on top.
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if ((*it)->Contains(x, y)) return it->get();
-  }
-  return nullptr;
+  const auto hit = std::find_if(controls_.rbegin(), controls_.rend(),
+                                [&](const auto& control) { return control->Contains(x, y); });
+  return hit == controls_.rend() ? nullptr : hit->get();
 }
 
 void TForm::MouseDown(int x, int y) {

@@ -112,7 +112,7 @@ TGlyph TFontEngine::Render(const TFontSize& size, unsigned char character) {
     currentFtSize_ = &size;
   }
   Check(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), "FT_Load_Char");
-  const FT_GlyphSlot slot = face->glyph;
+  FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
 
   TGlyph glyph;
@@ -126,7 +126,8 @@ TGlyph TFontEngine::Render(const TFontSize& size, unsigned char character) {
     const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
     for (int x = 0; x < glyph.Width; ++x) {
       const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
-      glyph.Mask[static_cast<std::size_t>(y * glyph.Width + x)] = set ? 1 : 0;
+      glyph.Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph.Width) +
+                 static_cast<std::size_t>(x)] = set ? 1 : 0;
     }
   }
   return glyph;

@@ -1,0 +1,89 @@
+// Six-byte reals from arbitrary extended bit patterns, against a reference that
+// works on the integer significand instead of on the stored bytes.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "fuzz/FuzzInput.hpp"
+#include "plot/Real6.hpp"
+#include "plot/RunError.hpp"
+
+namespace {
+
+__extension__ using UInt128 = unsigned __int128;
+
+struct Reference {
+  int exponent;              // biased, 1..255
+  std::uint64_t fraction;    // 39 bits
+  bool negative;
+};
+
+// Rounds by adding half of the last kept place, then truncates: the same rule
+// as keeping 40 bits and adding the 41st, said the other way round.
+std::optional<Reference> ReferenceConversion(const std::uint8_t raw[10], bool& overflow) {
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, raw, 8);
+  const int exponentField = (raw[8] | (raw[9] << 8)) & 0x7FFF;
+  const bool negative = (raw[9] & 0x80) != 0;
+  const UInt128 rounded = (UInt128{significand} + (UInt128{1} << 23)) >> 24;
+  int exponent = exponentField - (16383 - 129);
+  std::uint64_t kept = static_cast<std::uint64_t>(rounded);
+  if (rounded == (UInt128{1} << 40)) {
+    kept = std::uint64_t{1} << 39;
+    ++exponent;
+  }
+  overflow = exponent >= 256;
+  if (overflow || exponent <= 0) return std::nullopt;
+  return Reference{exponent, kept & ((std::uint64_t{1} << 39) - 1), negative};
+}
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace draw2d;
+  fuzzing::TFuzzInput input(data, size);
+  std::uint8_t raw[10];
+  for (auto& byte : raw) byte = input.Take<std::uint8_t>();
+  long double value = 0;
+  std::memcpy(&value, raw, sizeof raw);
+
+  bool referenceOverflows = false;
+  const std::optional<Reference> expected = ReferenceConversion(raw, referenceOverflows);
+  Real6 stored;
+  try {
+    stored = ToReal6(value);
+  } catch (const TRunError& error) {
+    Check(error.Kind() == TRunErrorKind::FloatOverflow && referenceOverflows);
+    return 0;
+  }
+  Check(!referenceOverflows);
+  if (!expected) {
+    Check(stored == Real6{});
+    Check(ToExtended(stored) == 0 && !std::signbit(ToExtended(stored)));
+    return 0;
+  }
+  Check(stored.Bytes[0] == expected->exponent);
+  std::uint64_t fraction = stored.Bytes[5] & 0x7F;
+  for (std::size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | stored.Bytes[i];
+  Check(fraction == expected->fraction);
+  Check(((stored.Bytes[5] & 0x80) != 0) == expected->negative);
+
+  // Reading back gives the value the bytes describe, and storing it again the same bytes.
+  const long double magnitude = std::ldexp(
+      static_cast<long double>((std::uint64_t{1} << 39) | expected->fraction),
+      expected->exponent - 129 - 39);
+  const long double readBack = ToExtended(stored);
+  Check(readBack == (expected->negative ? -magnitude : magnitude));
+  Check(ToReal6(readBack) == stored);
+  // For an ordinary value the stored one is within half a place of it.
+  if (std::isnormal(value)) {
+    Check(std::fabs(readBack - value) <= std::ldexp(std::fabs(readBack), -40));
+  }
+  return 0;
+}

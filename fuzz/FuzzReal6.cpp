@@ -29,7 +29,7 @@ std::optional<Reference> ReferenceConversion(const std::uint8_t raw[10], bool& o
   const bool negative = (raw[9] & 0x80) != 0;
   const UInt128 rounded = (UInt128{significand} + (UInt128{1} << 23)) >> 24;
   int exponent = exponentField - (16383 - 129);
-  std::uint64_t kept = static_cast<std::uint64_t>(rounded);
+  auto kept = static_cast<std::uint64_t>(rounded);
   if (rounded == (UInt128{1} << 40)) {
     kept = std::uint64_t{1} << 39;
     ++exponent;

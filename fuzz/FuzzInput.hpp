@@ -27,7 +27,8 @@ class TFuzzInput {
   long double TakeExtended() {
     long double value = 0;
     std::uint8_t raw[10]{};
-    for (auto& byte : raw) byte = Take<std::uint8_t>();
+    for (auto& byte : raw)
+      byte = Take<std::uint8_t>();
     std::memcpy(&value, raw, sizeof raw);
     return value;
   }

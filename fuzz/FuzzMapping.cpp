@@ -33,10 +33,9 @@ bool ReferencePixel(long double origin, long double scale, double v, bool subtra
 void CheckPixel(const draw2d::TScaleState& scale, double v, bool vertical) {
   using namespace draw2d;
   std::int32_t expected = 0;
-  const bool defined = vertical ? ReferencePixel(ToExtended(scale.Y0), ToExtended(scale.KY), v,
-                                                 true, expected)
-                                : ReferencePixel(ToExtended(scale.X0), ToExtended(scale.KX), v,
-                                                 false, expected);
+  const bool defined =
+      vertical ? ReferencePixel(ToExtended(scale.Y0), ToExtended(scale.KY), v, true, expected)
+               : ReferencePixel(ToExtended(scale.X0), ToExtended(scale.KX), v, false, expected);
   try {
     const std::int32_t pixel = vertical ? MapY(scale, v) : MapX(scale, v);
     Check(defined && pixel == expected);

@@ -15,8 +15,8 @@ namespace {
 __extension__ using UInt128 = unsigned __int128;
 
 struct Reference {
-  int exponent;              // biased, 1..255
-  std::uint64_t fraction;    // 39 bits
+  int exponent;            // biased, 1..255
+  std::uint64_t fraction;  // 39 bits
   bool negative;
 };
 
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace draw2d;
   fuzzing::TFuzzInput input(data, size);
   std::uint8_t raw[10];
-  for (auto& byte : raw) byte = input.Take<std::uint8_t>();
+  for (auto& byte : raw)
+    byte = input.Take<std::uint8_t>();
   long double value = 0;
   std::memcpy(&value, raw, sizeof raw);
 
@@ -70,14 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(stored.Bytes[0] == expected->exponent);
   std::uint64_t fraction = stored.Bytes[5] & 0x7F;
-  for (std::size_t i = 4; i >= 1; --i) fraction = (fraction << 8) | stored.Bytes[i];
+  for (std::size_t i = 4; i >= 1; --i)
+    fraction = (fraction << 8) | stored.Bytes[i];
   Check(fraction == expected->fraction);
   Check(((stored.Bytes[5] & 0x80) != 0) == expected->negative);
 
   // Reading back gives the value the bytes describe, and storing it again the same bytes.
-  const long double magnitude = std::ldexp(
-      static_cast<long double>((std::uint64_t{1} << 39) | expected->fraction),
-      expected->exponent - 129 - 39);
+  const long double magnitude =
+      std::ldexp(static_cast<long double>((std::uint64_t{1} << 39) | expected->fraction),
+                 expected->exponent - 129 - 39);
   const long double readBack = ToExtended(stored);
   Check(readBack == (expected->negative ? -magnitude : magnitude));
   Check(ToReal6(readBack) == stored);

@@ -14,15 +14,19 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-long double Times(long double d, double step) { return d * step; }
+long double Times(long double d, double step) {
+  return d * step;
+}
 
 // The stepping rule itself, where it is short enough to walk.
 std::int32_t SteppedFirstIndex(double from, double step) {
   std::int32_t d = from >= 0 ? 1 : -1;
   if (from >= 0) {
-    while (Times(d + 1, step) <= from) ++d;
+    while (Times(d + 1, step) <= from)
+      ++d;
   } else {
-    while (Times(d - 1, step) >= from) --d;
+    while (Times(d - 1, step) >= from)
+      --d;
   }
   return d;
 }

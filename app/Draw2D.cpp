@@ -1,7 +1,8 @@
 // The program: one window, "Triangle ", that draws the triangle scene on a
-// click. It takes no arguments and keeps nothing between runs.
+// click. It takes no arguments and keeps nothing between runs. No <iostream>
+// here or below: its static set-up alone costs over a megabyte of memory.
+#include <cstdio>
 #include <exception>
-#include <iostream>
 
 #include "app/Taviro_U.hpp"
 #include "ui/Application.hpp"
@@ -15,7 +16,7 @@ int main() {
     Application.Run(Draw2D);
     return 0;
   } catch (const std::exception& error) {
-    std::cerr << "draw2d: " << error.what() << '\n';
+    std::fprintf(stderr, "draw2d: %s\n", error.what());
     return 1;
   }
 }

@@ -10,14 +10,8 @@ Real6 YMin;
 Real6 YMax;
 }  // namespace Taviro_U
 
-namespace {
-
-constexpr int kDesignedClientWidth = 270;
-constexpr int kDesignedClientHeight = 275;
-
-}  // namespace
-
-TDraw2D::TDraw2D() : Image1(&AddImage(0, 0, kDesignedClientWidth, kDesignedClientHeight)) {
+TDraw2D::TDraw2D(int clientWidth, int clientHeight)
+    : Image1(&AddImage(0, 0, clientWidth, clientHeight)) {
   Caption = "Triangle ";
   Left = 156;
   Top = 42;
@@ -28,7 +22,7 @@ TDraw2D::TDraw2D() : Image1(&AddImage(0, 0, kDesignedClientWidth, kDesignedClien
   Image1->Align = TAlign::Client;
   Image1->Stretch = true;
   Image1->OnClick = [this] { Triangle(); };
-  SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
+  SetClientSize(clientWidth, clientHeight);
 
   Click();
 }

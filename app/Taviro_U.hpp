@@ -15,7 +15,13 @@ namespace draw2d {
 class TDraw2D : public TForm {
  public:
   // Applies the window's description, then runs the creation handler Click.
-  TDraw2D();
+  TDraw2D() : TDraw2D(kDesignedClientWidth, kDesignedClientHeight) {}
+  // The same window designed at another client size (benchmarks use it); the
+  // drawing surface is created at that size.
+  TDraw2D(int clientWidth, int clientHeight);
+
+  static constexpr int kDesignedClientWidth = 270;
+  static constexpr int kDesignedClientHeight = 275;
 
   TImage* Image1;
 

@@ -85,8 +85,8 @@ TEST(HostileInputs, OrGiveDefinedResults) {
       {"ticks over a subnormal-sized step", [] { return PlanTicks(0, 2e-323).Exponent; }, -323},
       {"ticks over 1e35", [] { return PlanTicks(0, 1e35).Exponent; }, 30},
       {"ticks far from zero", [] { return PlanTicks(1e9, 1e9 + 5).First; }, 1000000000},
-      {"storing a subnormal", [] { return static_cast<std::int32_t>(ToReal6(kSubnormal).Bytes[0]); },
-       0},
+      {"storing a subnormal",
+       [] { return static_cast<std::int32_t>(ToReal6(kSubnormal).Bytes[0]); }, 0},
   };
   for (const ResultCase& c : cases) {
     try {

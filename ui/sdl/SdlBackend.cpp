@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -135,7 +135,7 @@ void TSdlBackend::ShowError(std::string_view title, std::string_view text) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), message.c_str(),
                                state_->window.get()) != 0) {
     // No message box on this display: the user still gets the text.
-    std::cerr << titleText << ": " << message << '\n';
+    std::fprintf(stderr, "%s: %s\n", titleText.c_str(), message.c_str());
   }
 }
 

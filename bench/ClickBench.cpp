@@ -1,0 +1,81 @@
+// In-process figures: a click against the floor of touching every pixel once,
+// and ticks far from zero against ticks near it.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/Taviro_U.hpp"
+
+// Counts heap allocations, so a benchmark can report how many a click makes.
+// g++ sees malloc in the replaced operator new and free in operator delete but
+// not that they pair up; the replacement is the standard way to count.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+
+namespace {
+
+using draw2d::TDraw2D;
+
+void MemsetFloor(benchmark::State& state) {
+  const auto pixels = static_cast<std::size_t>(state.range(0) * state.range(1));
+  std::vector<std::uint32_t> surface(pixels);
+  for (auto _ : state) {
+    std::memset(surface.data(), 0xFF, pixels * sizeof(std::uint32_t));
+    benchmark::ClobberMemory();
+  }
+}
+
+void Click(benchmark::State& state) {
+  TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  form.Triangle();  // the first click renders and caches the glyphs
+  const long before = allocations.load();
+  for (auto _ : state) {
+    form.Triangle();
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs/click"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+// The same axis of five or six ticks, near zero and a billion away from it.
+void Ticks(benchmark::State& state, double from) {
+  TDraw2D form;
+  form.FitWorld(from - 1, from + 6, -1, 1);
+  form.TicksX(draw2d::clRed, from, from + 5, 0);
+  for (auto _ : state) {
+    form.TicksX(draw2d::clRed, from, from + 5, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+void TicksNearZero(benchmark::State& state) { Ticks(state, 0); }
+void TicksFarFromZero(benchmark::State& state) { Ticks(state, 1e9); }
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({270, 275})->Args({1920, 1080})->Args({3840, 2160});
+}
+
+BENCHMARK(MemsetFloor)->Apply(Sizes);
+BENCHMARK(Click)->Apply(Sizes);
+BENCHMARK(TicksNearZero);
+BENCHMARK(TicksFarFromZero);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 
-.PHONY: run test deps configure build format check-format tidy asan fuzz
+.PHONY: run test deps configure build format check-format tidy asan fuzz bench soak
 
 run: build
 	$(BUILD_DIR)/draw2d
@@ -51,3 +51,12 @@ fuzz: deps
 	    | grep -E '^(stat::number_of_executed_units|==|SUMMARY|INFO: Seed)' ; \
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done
+
+# Speed and memory, each figure beside its floor or peer (installs the peers).
+bench: build
+	@scripts/install-deps bench
+	scripts/with-xvfb /usr/bin/python3 bench/run.py build/default
+
+# 100,000 headless clicks and 1,000 real ones; memory must not grow.
+soak: build
+	scripts/with-xvfb bash bench/soak.sh build/default

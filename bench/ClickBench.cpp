@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Taviro_U.hpp"
+#include "plot/TickPlan.hpp"
 
 // Counts heap allocations, so a benchmark can report how many a click makes.
 // g++ sees malloc in the replaced operator new and free in operator delete but
@@ -25,8 +26,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t /*size*/) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -64,8 +69,24 @@ void Ticks(benchmark::State& state, double from) {
   }
 }
 
-void TicksNearZero(benchmark::State& state) { Ticks(state, 0); }
-void TicksFarFromZero(benchmark::State& state) { Ticks(state, 1e9); }
+void TicksNearZero(benchmark::State& state) {
+  Ticks(state, 0);
+}
+void TicksFarFromZero(benchmark::State& state) {
+  Ticks(state, 1e9);
+}
+
+// Only the placement: step, first and last index. This is the part whose cost
+// must not grow with the distance from zero; drawing ten-digit labels instead of
+// one-digit ones does grow, with the text.
+void PlanNearZero(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(draw2d::PlanTicks(0, 5));
+}
+void PlanFarFromZero(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(draw2d::PlanTicks(1e9, 1e9 + 5));
+}
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({270, 275})->Args({1920, 1080})->Args({3840, 2160});
@@ -75,6 +96,8 @@ BENCHMARK(MemsetFloor)->Apply(Sizes);
 BENCHMARK(Click)->Apply(Sizes);
 BENCHMARK(TicksNearZero);
 BENCHMARK(TicksFarFromZero);
+BENCHMARK(PlanNearZero);
+BENCHMARK(PlanFarFromZero);
 
 }  // namespace
 

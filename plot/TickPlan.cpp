@@ -48,6 +48,18 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
   return k;
 }
 
+// Where the walk down from 10^30 can start without changing where it ends: one
+// decade above the range's own. A positive finite range lies below 2^(e+1),
+// and the step there is at least five times larger (ten times, less the
+// rounding of a subnormal step), so the test fails for it and for every larger
+// step. Other ranges walk all the way, to the error they raise.
+int FirstCandidateExponent(TExtended range) {
+  if (!(range > 0) || std::isinf(range)) return kLargestExponent;
+  constexpr double kLog10Of2 = 0.30103;  // rounded up: errs toward a lower start by < 1e-5
+  const int decade = static_cast<int>(std::ceil((std::ilogb(range) + 1) * kLog10Of2)) + 1;
+  return std::min(decade, kLargestExponent);
+}
+
 }  // namespace
 
 double PowerOfTen(int n) {
@@ -58,7 +70,7 @@ double PowerOfTen(int n) {
 
 int DecadeExponent(double From, double To) {
   const TExtended range = Difference(To, From);
-  int n = kLargestExponent;
+  int n = FirstCandidateExponent(range);
   // Ends at the latest at S = 0, where the division raises.
   while (Less(Quotient(range, PowerOfTen(n)), 1))
     --n;

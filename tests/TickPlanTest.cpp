@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "plot/RunError.hpp"
 
@@ -87,6 +90,43 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
     const double from = fraction(random) * 1e5 * PowerOfTen(n);  // |From| / S up to 1e5
     EXPECT_EQ(FirstTickIndex(from, PowerOfTen(n)), SteppedFirstIndex(from, PowerOfTen(n)))
         << "From " << from << ", S 1e" << n;
+  }
+}
+
+// The step as the walk from 10^30 finds it, one exponent at a time.
+int WalkedExponent(double from, double to) {
+  const long double range = static_cast<long double>(to) - from;
+  int n = 30;
+  while (range / PowerOfTen(n) < 1)
+    --n;
+  return n;
+}
+
+TEST(DecadeExponent, EqualsTheWalkFromTheLargestStep) {
+  std::vector<double> ranges{5e-324, 1e-323, 2e-323, 1e-310, 0.1,  1,    9.999999999999998,
+                             10,     99,     100,    1e22,   1e23, 1e29, 1e30,
+                             1e31,   1e300,  1.7e308};
+  for (int n = -320; n <= 35; ++n) {
+    const double power = std::strtod(("1e" + std::to_string(n)).c_str(), nullptr);
+    for (const double r : {power, std::nextafter(power, 0.0), std::nextafter(power, INFINITY)}) {
+      ranges.push_back(r);
+    }
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-320, 308);
+  for (int i = 0; i < 2000; ++i)
+    ranges.push_back(std::pow(10.0, exponent(random)));
+  for (const double range : ranges) {
+    for (const double from : {0.0, -range / 3, 12345.0}) {
+      const double to = from + range;
+      if (!(to > from)) continue;  // the sum rounded back onto From
+      const int walked = WalkedExponent(from, to);
+      if (PowerOfTen(walked) == 0) {  // the walk reached a zero step: an error, both ways
+        EXPECT_THROW(DecadeExponent(from, to), TRunError) << from << " .. " << to;
+      } else {
+        EXPECT_EQ(DecadeExponent(from, to), walked) << from << " .. " << to;
+      }
+    }
   }
 }
 

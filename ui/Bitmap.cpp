@@ -23,9 +23,20 @@ void TBitmap::Reset(int width, int height, TColor fill) {
 void TBitmap::FillRect(const TRect& area, TColor color) {
   const TRect clipped = Intersect(area, Bounds());
   if (clipped.Empty()) return;  // makes the loops below safe for any input rectangle
-  for (auto y = clipped.Top; y < clipped.Bottom; ++y) {
-    TColor* row = Row(static_cast<int>(y));
-    std::fill(row + clipped.Left, row + clipped.Right, color);
+  const auto width = static_cast<std::size_t>(clipped.Right - clipped.Left);
+  TColor* const first = Row(static_cast<int>(clipped.Top)) + clipped.Left;
+  std::fill_n(first, width, color);
+  // Wide areas copy the first row into the others, which runs at the speed of
+  // memcpy where a fill loop would not; pen stamps and the like are too narrow
+  // to gain from it.
+  constexpr std::size_t kCopyFrom = 32;
+  for (auto y = clipped.Top + 1; y < clipped.Bottom; ++y) {
+    TColor* const row = Row(static_cast<int>(y)) + clipped.Left;
+    if (width >= kCopyFrom) {
+      std::memcpy(row, first, width * sizeof(TColor));
+    } else {
+      std::fill_n(row, width, color);
+    }
   }
 }
 

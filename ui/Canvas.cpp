@@ -10,14 +10,34 @@ namespace draw2d {
 
 namespace {
 
-// i * minor / major rounded half away from zero, exactly: the product can need
-// up to 66 bits.
-__extension__ using Int128 = __int128;
+// The minor coordinate's offset at each step: step * minor / major rounded half
+// away from zero, that is floor((2 * step * minor + major) / (2 * major)). The
+// first visible step is computed exactly (the product can need 66 bits); each
+// later one adds 2 * minor to the numerator, carrying at most once.
+class TMinorStepper {
+ public:
+  TMinorStepper(std::int64_t step, std::int64_t minor, std::int64_t major)
+      : increment_(2 * minor), divisor_(2 * major) {
+    __extension__ using Int128 = __int128;
+    const Int128 numerator = Int128{2} * step * minor + major;
+    offset_ = static_cast<std::int64_t>(numerator / divisor_);
+    remainder_ = static_cast<std::int64_t>(numerator % divisor_);
+  }
+  std::int64_t Offset() const { return offset_; }
+  void Next() {
+    remainder_ += increment_;
+    if (remainder_ >= divisor_) {
+      remainder_ -= divisor_;
+      ++offset_;
+    }
+  }
 
-std::int64_t MinorOffset(std::int64_t step, std::int64_t minor, std::int64_t major) {
-  const Int128 twice = Int128{2} * step * minor + major;
-  return static_cast<std::int64_t>(twice / (Int128{2} * major));
-}
+ private:
+  std::int64_t increment_;
+  std::int64_t divisor_;
+  std::int64_t offset_ = 0;
+  std::int64_t remainder_ = 0;
+};
 
 // The steps 0 .. count-1 whose major coordinate start + sign * i lies within
 // lo..hi: the only ones that can reach the bitmap, so a line of any length costs
@@ -45,6 +65,15 @@ void TCanvas::StampPen(std::int64_t x, std::int64_t y) {
   }
   const std::int64_t left = x - w / 2;
   const std::int64_t top = y - w / 2;
+  if (left >= 0 && top >= 0 && left + w <= target_->Width() && top + w <= target_->Height()) {
+    // Inside: no clipping needed. Lines stamp once per pixel, so this is hot.
+    TColor* pixel = target_->Row(static_cast<int>(top)) + left;
+    for (int row = 0; row < w; ++row, pixel += target_->Width()) {
+      for (int column = 0; column < w; ++column)
+        pixel[column] = Pen.Color;
+    }
+    return;
+  }
   target_->FillRect({left, top, left + w, top + w}, Pen.Color);
 }
 
@@ -61,12 +90,16 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
-    for (auto i = first; i <= last; ++i)
-      StampPen(x0 + sx * i, y0 + sy * MinorOffset(i, ady, adx));
+    TMinorStepper minor(first, ady, adx);
+    for (auto i = first; i <= last; ++i, minor.Next()) {
+      StampPen(x0 + sx * i, y0 + sy * minor.Offset());
+    }
   } else if (ady > adx) {
     const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
-    for (auto i = first; i <= last; ++i)
-      StampPen(x0 + sx * MinorOffset(i, adx, ady), y0 + sy * i);
+    TMinorStepper minor(first, adx, ady);
+    for (auto i = first; i <= last; ++i, minor.Next()) {
+      StampPen(x0 + sx * minor.Offset(), y0 + sy * i);
+    }
   }
   penPos_ = {x, y};
 }
@@ -109,13 +142,16 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
     const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
     const std::int64_t left = penX + glyph.Left;
     const std::int64_t top = baseline - glyph.Top;
-    const TRect visible =
-        Intersect({left, top, left + glyph.Width, top + glyph.Height}, target_->Bounds());
-    for (auto row = visible.Top; row < visible.Bottom; ++row) {
-      for (auto col = visible.Left; col < visible.Right; ++col) {
-        if (glyph.IsSet(static_cast<int>(col - left), static_cast<int>(row - top))) {
-          target_->SetPixel(static_cast<int>(col), static_cast<int>(row), Font.Color);
-        }
+    const TRect box{left, top, left + glyph.Width, top + glyph.Height};
+    if (Intersect(box, target_->Bounds()) == box) {  // inside: no clipping needed
+      for (const TGlyphRun& run : glyph.Runs) {
+        TColor* row = target_->Row(static_cast<int>(top + run.Row)) + left;
+        std::fill(row + run.Begin, row + run.End, Font.Color);
+      }
+    } else {
+      for (const TGlyphRun& run : glyph.Runs) {
+        const std::int64_t row = top + run.Row;
+        target_->FillRect({left + run.Begin, row, left + run.End, row + 1}, Font.Color);
       }
     }
     penX += glyph.Advance;

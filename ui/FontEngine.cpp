@@ -121,13 +121,18 @@ TGlyph TFontEngine::Render(const TFontSize& size, unsigned char character) {
   glyph.Width = static_cast<int>(bitmap.width);
   glyph.Height = static_cast<int>(bitmap.rows);
   glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  glyph.Mask.resize(static_cast<std::size_t>(glyph.Width) * static_cast<std::size_t>(glyph.Height));
   for (int y = 0; y < glyph.Height; ++y) {
     const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    for (int x = 0; x < glyph.Width; ++x) {
-      const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
-      glyph.Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph.Width) +
-                 static_cast<std::size_t>(x)] = set ? 1 : 0;
+    const auto isSet = [row](int x) { return ((row[x / 8] >> (7 - x % 8)) & 1) != 0; };
+    for (int x = 0; x < glyph.Width;) {
+      if (!isSet(x)) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      while (x < glyph.Width && isSet(x))
+        ++x;
+      glyph.Runs.push_back({y, begin, x});
     }
   }
   return glyph;

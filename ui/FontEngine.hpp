@@ -29,20 +29,23 @@ namespace draw2d {
 // Glyphs are rendered monochrome (hinted for it), so a pixel is either the
 // font colour or left as it was: text adds no colours to the picture.
 
-// One glyph as a mask of set pixels, placed relative to the pen position on the
-// baseline.
+// A horizontal run of set pixels in a glyph: columns Begin..End-1 of row Row,
+// relative to the glyph's box.
+struct TGlyphRun {
+  int Row = 0;
+  int Begin = 0;
+  int End = 0;
+};
+
+// One glyph as the runs of its set pixels, placed relative to the pen position
+// on the baseline. Runs draw with a fill each, rather than a test per pixel.
 struct TGlyph {
-  int Left = 0;  // columns from the pen position to the mask's first column
-  int Top = 0;   // rows from the mask's first row up to the baseline
+  int Left = 0;  // columns from the pen position to the box's first column
+  int Top = 0;   // rows from the box's first row up to the baseline
   int Width = 0;
   int Height = 0;
-  int Advance = 0;                 // columns the pen moves on
-  std::vector<std::uint8_t> Mask;  // Width * Height, 1 = set
-
-  bool IsSet(int x, int y) const {
-    return Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
-                static_cast<std::size_t>(x)] != 0;
-  }
+  int Advance = 0;  // columns the pen moves on
+  std::vector<TGlyphRun> Runs;
 };
 
 // The face at one font height, with its glyphs cached on first use.

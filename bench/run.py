@@ -1,0 +1,116 @@
+"""make bench: every figure next to its floor or peer, as one table.
+
+Run with Debian's python3 under a private X server (see the Makefile). Only the
+ratios are goals; each pair is measured side by side, interleaved, in this run.
+"""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+BUILD = sys.argv[1]
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROBE = os.path.join(BUILD, "bench", "process_probe")
+rows = []
+
+
+def row(figure, value, reference, ratio, goal, met):
+    rows.append((figure, value, reference, f"{ratio:.2f}" if ratio is not None else "-",
+                 goal, "yes" if met else ("-" if met is None else "NO")))
+
+
+def in_process():
+    output = subprocess.run(
+        [os.path.join(BUILD, "bench", "draw2d_bench"), "--benchmark_format=json",
+         "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+         "--benchmark_min_time=0.2"],
+        check=True, capture_output=True, text=True).stdout
+    medians = {b["run_name"]: b for b in json.loads(output)["benchmarks"]
+               if b["aggregate_name"] == "median"}
+    us = lambda name: medians[name]["real_time"] / 1000  # noqa: E731 (ns to µs)
+    for size in ("270/275", "1920/1080", "3840/2160"):
+        click, floor = us(f"Click/{size}"), us(f"MemsetFloor/{size}")
+        allocs = medians[f"Click/{size}"].get("allocs/click", 0)
+        goal = "<= 3 (and no allocation)" if size == "270/275" else "grows with pixels"
+        met = click / floor <= 3 and allocs == 0 if size == "270/275" else None
+        row(f"click, {size.replace('/', 'x')} surface ({allocs:g} allocations)",
+            f"{click:.1f} µs", f"memset {floor:.1f} µs", click / floor, goal, met)
+    near, far = us("PlanNearZero"), us("PlanFarFromZero")
+    row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",
+        far / near, "<= 1.5", far / near <= 1.5)
+    near, far = us("TicksNearZero"), us("TicksFarFromZero")
+    row("TicksX 1e9..1e9+5 (60 label glyphs, not 5)", f"{far:.2f} µs", f"0..5: {near:.2f} µs",
+        far / near, "<= 1.5", far / near <= 1.5)
+
+
+def probe(command, window=False, runs=10):
+    arguments = [PROBE] + (["--window"] if window else []) + ["--runs", str(runs), "--"] + command
+    fields = dict(item.split("=") for item in
+                  subprocess.run(arguments, check=True, capture_output=True, text=True)
+                  .stdout.split())
+    return float(fields["wall_ms"]), int(fields["maxrss_kb"])
+
+
+def side_by_side(commands, window=False, rounds=3):
+    """Median over rounds of each command's median, the commands interleaved."""
+    results = {name: [] for name in commands}
+    for _ in range(rounds):
+        for name, command in commands.items():
+            results[name].append(probe(command, window))
+    return {name: (statistics.median(t for t, _ in samples),
+                   statistics.median(m for _, m in samples))
+            for name, samples in results.items()}
+
+
+def start_up():
+    measured = side_by_side({"draw2d": [os.path.join(BUILD, "draw2d")],
+                             "floor": [os.path.join(BUILD, "bench", "sdl_floor")]}, window=True)
+    (time, memory), (floor_time, floor_memory) = measured["draw2d"], measured["floor"]
+    row("start-up to first frame and close, time", f"{time:.1f} ms",
+        f"sdl_floor {floor_time:.1f} ms", time / floor_time, "<= 1.15", time / floor_time <= 1.15)
+    row("start-up to first frame and close, peak memory", f"{memory / 1024:.1f} MB",
+        f"sdl_floor {floor_memory / 1024:.1f} MB", memory / floor_memory, "<= 1.3",
+        memory / floor_memory <= 1.3)
+
+
+def whole_process():
+    out = tempfile.mkdtemp()
+    commands = {"draw2d-snapshot": [os.path.join(BUILD, "tools", "draw2d-snapshot"),
+                                    os.path.join(out, "d.png")]}
+    peers = {"gnuplot png": ("gnuplot", "png", 5), "gnuplot pngcairo": ("gnuplot", "pngcairo", 5),
+             "matplotlib Agg": ("python3", None, 50)}
+    gnuplot_script = os.path.join(SOURCE, "bench", "peers", "triangle.gp")
+    for name, (tool, terminal, _) in peers.items():
+        if tool == "gnuplot" and shutil.which("gnuplot"):
+            commands[name] = ["gnuplot", "-e", f"term='{terminal}'; out='{out}/g.png'",
+                              gnuplot_script]
+        elif tool == "python3" and subprocess.run(["/usr/bin/python3", "-c", "import matplotlib"],
+                                                  capture_output=True).returncode == 0:
+            commands[name] = ["/usr/bin/python3",
+                              os.path.join(SOURCE, "bench", "peers", "triangle.py"),
+                              f"{out}/m.png"]
+        else:
+            print(f"bench: skipping {name}: {tool} {'with matplotlib ' if terminal is None else ''}"
+                  "is not installed (make bench installs it when it can)", file=sys.stderr)
+    measured = side_by_side(commands, rounds=2)
+    time, memory = measured.pop("draw2d-snapshot")
+    row("snapshot to PNG, one click", f"{time:.1f} ms", f"{memory / 1024:.1f} MB", None, "", None)
+    for name, (peer_time, peer_memory) in measured.items():
+        speed_goal = peers[name][2]
+        row(f"  faster than {name}", f"{peer_time / time:.1f}x", f"{peer_time:.1f} ms",
+            peer_time / time, f">= {speed_goal}", peer_time / time >= speed_goal)
+        row(f"  less memory than {name}", f"{memory / 1024:.1f} MB", f"{peer_memory / 1024:.1f} MB",
+            memory / peer_memory, "< 1", memory < peer_memory)
+
+
+in_process()
+start_up()
+whole_process()
+widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor / peer", "ratio", "goal",
+                                                 "met")]) for i in range(6)]
+header = ("figure", "value", "floor / peer", "ratio", "goal", "met")
+for line in [header, tuple("-" * w for w in widths)] + rows:
+    print(" | ".join(str(cell).ljust(width) for cell, width in zip(line, widths)))

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -20,15 +21,47 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
   throw std::runtime_error(path + ": " + what);
 }
 
-std::vector<png_byte> RgbRow(const TBitmap& image, int y) {
-  std::vector<png_byte> row(static_cast<std::size_t>(image.Width()) * 3);
-  const TColor* pixels = image.Row(y);
-  for (std::size_t x = 0; x < static_cast<std::size_t>(image.Width()); ++x) {
-    row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
-    row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
-    row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+// The image as one palette index per pixel, when it has at most 256 colours.
+// Our pictures have three, so this is the usual case, and a third of the bytes
+// of RGB to compress.
+bool ToIndexed(const TBitmap& image, std::vector<png_byte>& palette,
+               std::vector<png_byte>& indices) {
+  std::vector<TColor> colours;
+  indices.resize(static_cast<std::size_t>(image.Width()) *
+                 static_cast<std::size_t>(image.Height()));
+  std::size_t i = 0;
+  for (int y = 0; y < image.Height(); ++y) {
+    const TColor* row = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x, ++i) {
+      auto found = std::find(colours.begin(), colours.end(), row[x]);
+      if (found == colours.end()) {
+        if (colours.size() == 256) return false;
+        found = colours.insert(colours.end(), row[x]);
+      }
+      indices[i] = static_cast<png_byte>(found - colours.begin());
+    }
   }
-  return row;
+  for (const TColor colour : colours) {
+    palette.push_back(static_cast<png_byte>(colour >> 16));
+    palette.push_back(static_cast<png_byte>(colour >> 8));
+    palette.push_back(static_cast<png_byte>(colour));
+  }
+  return true;
+}
+
+std::vector<png_byte> ToRgb(const TBitmap& image) {
+  std::vector<png_byte> rgb;
+  rgb.reserve(static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) *
+              3);
+  for (int y = 0; y < image.Height(); ++y) {
+    const TColor* row = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x) {
+      rgb.push_back(static_cast<png_byte>(row[x] >> 16));
+      rgb.push_back(static_cast<png_byte>(row[x] >> 8));
+      rgb.push_back(static_cast<png_byte>(row[x]));
+    }
+  }
+  return rgb;
 }
 
 void WriteRows(const TBitmap& image, std::FILE* file) {
@@ -36,15 +69,21 @@ void WriteRows(const TBitmap& image, std::FILE* file) {
   header.version = PNG_IMAGE_VERSION;
   header.width = static_cast<png_uint_32>(image.Width());
   header.height = static_cast<png_uint_32>(image.Height());
-  header.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb;
-  rgb.reserve(static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) *
-              3);
-  for (int y = 0; y < image.Height(); ++y) {
-    const auto row = RgbRow(image, y);
-    rgb.insert(rgb.end(), row.begin(), row.end());
+  // No row filters and quick deflate: the pictures are mostly flat colour and
+  // compress well anyway, and the adaptive filters cost most of the run time.
+  header.flags = PNG_IMAGE_FLAG_FAST;
+  std::vector<png_byte> palette;
+  std::vector<png_byte> pixels;
+  const png_byte* colormap = nullptr;
+  if (ToIndexed(image, palette, pixels)) {
+    header.format = PNG_FORMAT_RGB_COLORMAP;
+    header.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
+    colormap = palette.data();
+  } else {
+    header.format = PNG_FORMAT_RGB;
+    pixels = ToRgb(image);
   }
-  const int ok = png_image_write_to_stdio(&header, file, 0, rgb.data(), 0, nullptr);
+  const int ok = png_image_write_to_stdio(&header, file, 0, pixels.data(), 0, colormap);
   const std::string message = header.message;
   png_image_free(&header);
   if (ok == 0) throw std::runtime_error(message);

@@ -19,7 +19,8 @@ TEST(PngFile, RoundTripsExactlyWithFewAndManyColours) {
   TBitmap many(40, 10, clBlack);  // 400 colours: written as RGB
   for (int y = 0; y < many.Height(); ++y) {
     for (int x = 0; x < many.Width(); ++x) {
-      many.SetPixel(x, y, RGB(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 25), 7));
+      many.SetPixel(x, y,
+                    RGB(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 25), 7));
     }
   }
   for (const TBitmap* image : {&few, &many}) {

@@ -16,8 +16,7 @@ TSnapshot RenderSnapshot(const TSnapshotRequest& request) {
     std::tie(width, height) = *request.ClientSize;
     backend.PostResize(width, height);
   }
-  for (int i = 0; i < request.Clicks; ++i)
-    backend.PostClick(width / 2, height / 2);
+  backend.PostClick(width / 2, height / 2, request.Clicks);
   application.Run(form);
 
   TSnapshot snapshot{backend.LastFrame(), {}};

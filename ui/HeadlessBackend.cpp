@@ -2,13 +2,12 @@
 
 namespace draw2d {
 
-void THeadlessBackend::PostClick(int x, int y) {
-  events_.push_back({TWindowEvent::TKind::MouseDown, x, y});
-  events_.push_back({TWindowEvent::TKind::MouseUp, x, y});
+void THeadlessBackend::PostClick(int x, int y, std::int64_t count) {
+  if (count > 0) script_.push_back({{TWindowEvent::TKind::MouseDown, x, y}, 2 * count, true});
 }
 
 void THeadlessBackend::PostResize(int width, int height) {
-  events_.push_back({TWindowEvent::TKind::Resized, width, height});
+  PostEvent({TWindowEvent::TKind::Resized, width, height});
 }
 
 void THeadlessBackend::OpenWindow(const TWindowSettings& settings) {
@@ -16,9 +15,11 @@ void THeadlessBackend::OpenWindow(const TWindowSettings& settings) {
 }
 
 TWindowEvent THeadlessBackend::WaitEvent() {
-  if (events_.empty()) return {TWindowEvent::TKind::Close};
-  const TWindowEvent event = events_.front();
-  events_.pop_front();
+  if (script_.empty()) return {TWindowEvent::TKind::Close};
+  TScriptEntry& entry = script_.front();
+  TWindowEvent event = entry.Event;
+  if (entry.Click && entry.Remaining % 2 == 1) event.Kind = TWindowEvent::TKind::MouseUp;
+  if (--entry.Remaining == 0) script_.pop_front();
   if (event.Kind == TWindowEvent::TKind::Resized) {
     window_.ClientWidth = event.X;
     window_.ClientHeight = event.Y;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ namespace draw2d {
 // window is closed.
 class THeadlessBackend : public TWindowBackend {
  public:
-  void PostClick(int x, int y);
+  // `count` clicks at (x, y), each a press and a release; held as one entry, so
+  // a long script costs no memory.
+  void PostClick(int x, int y, std::int64_t count = 1);
   void PostResize(int width, int height);
-  void PostEvent(const TWindowEvent& event) { events_.push_back(event); }
+  void PostEvent(const TWindowEvent& event) { script_.push_back({event, 1, false}); }
 
   void OpenWindow(const TWindowSettings& settings) override;
   TWindowEvent WaitEvent() override;
@@ -32,7 +35,12 @@ class THeadlessBackend : public TWindowBackend {
   const std::vector<TErrorBox>& ErrorBoxes() const { return errorBoxes_; }
 
  private:
-  std::deque<TWindowEvent> events_;
+  struct TScriptEntry {
+    TWindowEvent Event;
+    std::int64_t Remaining;  // events still to come from this entry
+    bool Click;              // alternates press and release, starting with the press
+  };
+  std::deque<TScriptEntry> script_;
   TWindowSettings window_;
   TBitmap lastFrame_;
   int framesPresented_ = 0;

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Soak: many clicks, headless and real; memory must not grow and the window
+# must keep answering. Run through `make soak` (it provides the X server).
+# usage: soak.sh BUILD_DIR
+set -uo pipefail
+build=$1
+probe=$build/bench/process_probe
+snapshot=$build/tools/draw2d-snapshot
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Headless: peak memory after 1,000 and after 100,000 clicks.
+read -r _ small < <($probe --runs 1 -- "$snapshot" --clicks 1000 "$work/a.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
+read -r _ large < <($probe --runs 1 -- "$snapshot" --clicks 100000 "$work/b.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
+echo "headless peak memory: ${small} kB after 1,000 clicks, ${large} kB after 100,000"
+(( large <= small + 256 )) || fail "memory grew by $((large - small)) kB"
+
+# Real: 1,000 clicks through the X server, checking after every 100 that the
+# window still shows the right picture and answers.
+"$snapshot" --clicks 1 "$work/expected.png"
+"$build/draw2d" & pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
+  [[ -n "$window" ]] && break
+  sleep 0.05
+done
+[[ -n "$window" ]] || { echo "FAIL: no window"; exit 1; }
+rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+xdotool mousemove --window "$window" 135 137 click 1
+sleep 0.2
+first_rss=$(rss_kb)
+for batch in $(seq 10); do
+  xdotool mousemove --window "$window" 135 137 click --repeat 100 --delay 1 1
+  matched=""
+  for _ in $(seq 40); do
+    import -window "$window" "$work/window.png" 2>/dev/null
+    if [[ $(compare -metric AE "$work/window.png" "$work/expected.png" null: 2>&1) == 0 ]]; then
+      matched=yes; break
+    fi
+    sleep 0.05
+  done
+  [[ -n "$matched" ]] || fail "batch $batch: the window does not show the picture"
+done
+last_rss=$(rss_kb)
+echo "window resident memory: ${first_rss} kB after 1 click, ${last_rss} kB after 1,001"
+(( last_rss <= first_rss + 256 )) || fail "window memory grew by $((last_rss - first_rss)) kB"
+kill -0 "$pid" || fail "draw2d died"
+
+(( failures == 0 )) || exit 1
+echo "soak passed"

@@ -49,32 +49,44 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
   return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, count - 1)};
 }
 
+// Stamps the pen on one pixel of a line. Holds the pen and the bitmap's
+// geometry by value: lines stamp once per pixel, and a pixel store could
+// otherwise alias the pen's colour and force a reload every time.
+class TPenStamp {
+ public:
+  TPenStamp(TBitmap& target, const TPen& pen)
+      : target_(&target),
+        color_(pen.Color),
+        width_(std::max(pen.Width, 1)),
+        bitmapWidth_(target.Width()),
+        bitmapHeight_(target.Height()) {}
+
+  void operator()(std::int64_t x, std::int64_t y) const {
+    const std::int64_t left = x - width_ / 2;
+    const std::int64_t top = y - width_ / 2;
+    if (left < 0 || top < 0 || left + width_ > bitmapWidth_ || top + width_ > bitmapHeight_) {
+      target_->FillRect({left, top, left + width_, top + width_}, color_);  // clips
+      return;
+    }
+    TColor* pixel = target_->Row(static_cast<int>(top)) + left;
+    for (int row = 0; row < width_; ++row, pixel += bitmapWidth_) {
+      for (int column = 0; column < width_; ++column)
+        pixel[column] = color_;
+    }
+  }
+
+ private:
+  TBitmap* target_;
+  TColor color_;
+  int width_;
+  std::int64_t bitmapWidth_;
+  std::int64_t bitmapHeight_;
+};
+
 }  // namespace
 
 void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
   penPos_ = {x, y};
-}
-
-void TCanvas::StampPen(std::int64_t x, std::int64_t y) {
-  const int w = std::max(Pen.Width, 1);
-  if (w == 1) {
-    if (x >= 0 && y >= 0 && x < target_->Width() && y < target_->Height()) {
-      target_->SetPixel(static_cast<int>(x), static_cast<int>(y), Pen.Color);
-    }
-    return;
-  }
-  const std::int64_t left = x - w / 2;
-  const std::int64_t top = y - w / 2;
-  if (left >= 0 && top >= 0 && left + w <= target_->Width() && top + w <= target_->Height()) {
-    // Inside: no clipping needed. Lines stamp once per pixel, so this is hot.
-    TColor* pixel = target_->Row(static_cast<int>(top)) + left;
-    for (int row = 0; row < w; ++row, pixel += target_->Width()) {
-      for (int column = 0; column < w; ++column)
-        pixel[column] = Pen.Color;
-    }
-    return;
-  }
-  target_->FillRect({left, top, left + w, top + w}, Pen.Color);
 }
 
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
@@ -87,18 +99,19 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t adx = std::abs(dx);
   const std::int64_t ady = std::abs(dy);
   const std::int64_t margin = std::max(Pen.Width, 1);
+  const TPenStamp stamp(*target_, Pen);
 
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
     TMinorStepper minor(first, ady, adx);
     for (auto i = first; i <= last; ++i, minor.Next()) {
-      StampPen(x0 + sx * i, y0 + sy * minor.Offset());
+      stamp(x0 + sx * i, y0 + sy * minor.Offset());
     }
   } else if (ady > adx) {
     const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
     TMinorStepper minor(first, adx, ady);
     for (auto i = first; i <= last; ++i, minor.Next()) {
-      StampPen(x0 + sx * minor.Offset(), y0 + sy * i);
+      stamp(x0 + sx * minor.Offset(), y0 + sy * i);
     }
   }
   penPos_ = {x, y};

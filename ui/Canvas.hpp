@@ -69,8 +69,6 @@ class TCanvas {
   int TextHeight() const;
 
  private:
-  void StampPen(std::int64_t x, std::int64_t y);
-
   TBitmap* target_;
   TPoint penPos_;
 };

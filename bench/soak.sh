@@ -21,13 +21,8 @@ echo "headless peak memory: ${small} kB after 1,000 clicks, ${large} kB after 10
 # window still shows the right picture and answers.
 "$snapshot" --clicks 1 "$work/expected.png"
 "$build/draw2d" & pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
-[[ -n "$window" ]] || { echo "FAIL: no window"; exit 1; }
+source "$(dirname "$0")/../tests/window/find_window.sh"
+window=$(find_window) || { echo "FAIL: no window"; exit 1; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
 xdotool mousemove --window "$window" 135 137 click 1
 sleep 0.2

@@ -38,7 +38,9 @@ TExtended ToExtended(Real6 value);
 // halves away from zero. A carry out of the 40 bits moves to the next power of
 // two. Magnitudes below 2^-128 after rounding become six zero bytes (a negative
 // input loses its sign); 2^127 and above, infinities and NaNs raise
-// FloatOverflow.
+// FloatOverflow. The conversion works on the stored bits, so the odd patterns
+// arithmetic never produces (an unnormal, whose leading bit is clear) are
+// converted as their bits stand.
 Real6 ToReal6(TExtended value);
 
 }  // namespace draw2d

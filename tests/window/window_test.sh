@@ -17,15 +17,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
-if [[ -z "$window" ]]; then
-  echo "FAIL: no window captioned 'Triangle ' appeared"; exit 1
-fi
+source "$(dirname "$0")/find_window.sh"
+window=$(find_window) || { echo "FAIL: no window captioned 'Triangle ' appeared"; exit 1; }
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "Triangle " ]] || fail "caption is '$name'"
 

@@ -40,7 +40,7 @@ using draw2d::TDraw2D;
 void MemsetFloor(benchmark::State& state) {
   const auto pixels = static_cast<std::size_t>(state.range(0) * state.range(1));
   std::vector<std::uint32_t> surface(pixels);
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     std::memset(surface.data(), 0xFF, pixels * sizeof(std::uint32_t));
     benchmark::ClobberMemory();
   }
@@ -50,7 +50,7 @@ void Click(benchmark::State& state) {
   TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   form.Triangle();  // the first click renders and caches the glyphs
   const long before = allocations.load();
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     form.Triangle();
     benchmark::ClobberMemory();
   }
@@ -63,7 +63,7 @@ void Ticks(benchmark::State& state, double from) {
   TDraw2D form;
   form.FitWorld(from - 1, from + 6, -1, 1);
   form.TicksX(draw2d::clRed, from, from + 5, 0);
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     form.TicksX(draw2d::clRed, from, from + 5, 0);
     benchmark::ClobberMemory();
   }
@@ -80,11 +80,11 @@ void TicksFarFromZero(benchmark::State& state) {
 // must not grow with the distance from zero; drawing ten-digit labels instead of
 // one-digit ones does grow, with the text.
 void PlanNearZero(benchmark::State& state) {
-  for (auto _ : state)
+  while (state.KeepRunning())
     benchmark::DoNotOptimize(draw2d::PlanTicks(0, 5));
 }
 void PlanFarFromZero(benchmark::State& state) {
-  for (auto _ : state)
+  while (state.KeepRunning())
     benchmark::DoNotOptimize(draw2d::PlanTicks(1e9, 1e9 + 5));
 }
 

@@ -55,7 +55,7 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
 // step. Other ranges walk all the way, to the error they raise.
 int FirstCandidateExponent(TExtended range) {
   if (!(range > 0) || std::isinf(range)) return kLargestExponent;
-  constexpr double kLog10Of2 = 0.30103;  // rounded up: errs toward a lower start by < 1e-5
+  constexpr double kLog10Of2 = 0.30103;  // off by under 1e-5 of a decade: well inside the margin
   const int decade = static_cast<int>(std::ceil((std::ilogb(range) + 1) * kLog10Of2)) + 1;
   return std::min(decade, kLargestExponent);
 }

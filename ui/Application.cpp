@@ -4,7 +4,8 @@ namespace draw2d {
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
-  if (!text.empty() && text.back() > '.') text += '.';
+  // Compared as unsigned: a last byte of a UTF-8 character sorts after '.' too.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
 }
 

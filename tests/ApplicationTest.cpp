@@ -21,7 +21,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
   for (const Case c :
        {Case{"Floating point overflow", "Floating point overflow."}, Case{"Error 9", "Error 9."},
         Case{"a/", "a/."}, Case{"Done.", "Done."}, Case{"Oops!", "Oops!"}, Case{"(x)", "(x)"},
-        Case{"a-", "a-"}, Case{"", ""}}) {
+        Case{"a-", "a-"}, Case{"", ""}, Case{"Gr\xc3\xb6\xc3\x9f", "Gr\xc3\xb6\xc3\x9f."}}) {
     EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
   }
 }

@@ -40,22 +40,23 @@ void TBitmap::FillRect(const TRect& area, TColor color) {
   }
 }
 
-void StretchNearest(const TBitmap& source, TBitmap& target) {
-  const int sw = source.Width();
-  const int sh = source.Height();
-  const int tw = target.Width();
-  const int th = target.Height();
-  if (sw == 0 || sh == 0) return;
-  if (sw == tw && sh == th) {
-    target = source;
-    return;
-  }
-  for (int y = 0; y < th; ++y) {
-    const auto sy = static_cast<int>(std::int64_t{y} * sh / th);
-    const TColor* from = source.Row(sy);
-    TColor* to = target.Row(y);
-    for (int x = 0; x < tw; ++x)
-      to[x] = from[std::int64_t{x} * sw / tw];
+void StretchNearest(const TBitmap& source, TBitmap& target, const TRect& area) {
+  const std::int64_t sw = source.Width();
+  const std::int64_t sh = source.Height();
+  const std::int64_t aw = area.Right - area.Left;
+  const std::int64_t ah = area.Bottom - area.Top;
+  const TRect visible = Intersect(area, target.Bounds());
+  if (sw == 0 || sh == 0 || visible.Empty()) return;
+  for (auto y = visible.Top; y < visible.Bottom; ++y) {
+    const TColor* from = source.Row(static_cast<int>((y - area.Top) * sh / ah));
+    TColor* to = target.Row(static_cast<int>(y));
+    if (aw == sw) {  // same width: whole runs copy
+      std::copy(from + (visible.Left - area.Left), from + (visible.Right - area.Left),
+                to + visible.Left);
+      continue;
+    }
+    for (auto x = visible.Left; x < visible.Right; ++x)
+      to[x] = from[(x - area.Left) * sw / aw];
   }
 }
 

@@ -58,9 +58,10 @@ class TBitmap {
   std::vector<TColor> pixels_;
 };
 
-// Nearest-neighbour stretch of the whole of source over the whole of target:
-// target pixel (x, y) takes source pixel (x * sw / tw, y * sh / th), rounded
-// down. An unchanged size copies.
-void StretchNearest(const TBitmap& source, TBitmap& target);
+// Nearest-neighbour stretch of the whole of source over `area` of target:
+// the pixel at (x, y) inside the area, counted from its corner, takes source
+// pixel (x * sw / aw, y * sh / ah), rounded down. An area of the source's own
+// size copies. Only the part of the area inside target is written.
+void StretchNearest(const TBitmap& source, TBitmap& target, const TRect& area);
 
 }  // namespace draw2d

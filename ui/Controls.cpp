@@ -17,18 +17,8 @@ void TImage::PaintOnto(TBitmap& client) const {
   if (!picture_) return;
   const int width = Stretch ? Width : picture_->Width();
   const int height = Stretch ? Height : picture_->Height();
-  const TBitmap* shown = &*picture_;
-  if (width != picture_->Width() || height != picture_->Height()) {
-    stretched_.Reset(width, height, clWhite);
-    StretchNearest(*picture_, stretched_);
-    shown = &stretched_;
-  }
-  const TRect area = Intersect({Left, Top, std::int64_t{Left} + width, std::int64_t{Top} + height},
-                               client.Bounds());
-  for (auto y = area.Top; y < area.Bottom; ++y) {
-    const TColor* from = shown->Row(static_cast<int>(y - Top)) + (area.Left - Left);
-    std::copy(from, from + (area.Right - area.Left), client.Row(static_cast<int>(y)) + area.Left);
-  }
+  StretchNearest(*picture_, client,
+                 {Left, Top, std::int64_t{Left} + width, std::int64_t{Top} + height});
 }
 
 TImage& TForm::AddImage(int left, int top, int width, int height) {

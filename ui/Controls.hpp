@@ -45,7 +45,6 @@ class TImage {
  private:
   std::optional<TBitmap> picture_;
   std::optional<TCanvas> canvas_;
-  mutable TBitmap stretched_;  // reused between paints
 };
 
 // A top-level window: its settings, its controls, and the routing of mouse

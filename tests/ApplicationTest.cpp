@@ -5,7 +5,7 @@
 #include "app/Taviro_U.hpp"
 #include "plot/RunError.hpp"
 #include "tests/PixelArt.hpp"
-#include "ui/HeadlessBackend.hpp"
+#include "ui/headless/HeadlessBackend.hpp"
 
 namespace draw2d {
 namespace {

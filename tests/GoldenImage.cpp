@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/PngFile.hpp"
+#include "png/PngFile.hpp"
 
 namespace draw2d::testing_support {
 

@@ -1,4 +1,4 @@
-#include "tools/PngFile.hpp"
+#include "png/PngFile.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include <set>
 
+#include "app/Snapshot.hpp"
 #include "tests/DrawingFixture.hpp"
 #include "tests/GoldenImage.hpp"
 #include "tests/PixelArt.hpp"
-#include "tools/Snapshot.hpp"
 
 namespace draw2d {
 namespace {

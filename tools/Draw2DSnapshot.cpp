@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/PngFile.hpp"
-#include "tools/Snapshot.hpp"
+#include "app/Snapshot.hpp"
+#include "png/PngFile.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tools/Snapshot.hpp"
+#include "app/Snapshot.hpp"
 
 #include "app/Taviro_U.hpp"
 #include "ui/Application.hpp"
-#include "ui/HeadlessBackend.hpp"
+#include "ui/headless/HeadlessBackend.hpp"
 
 namespace draw2d {
 

@@ -1,4 +1,4 @@
-#include "ui/HeadlessBackend.hpp"
+#include "ui/headless/HeadlessBackend.hpp"
 
 namespace draw2d {
 

@@ -1,48 +1,70 @@
-# The two commands: `make run` and `make test`. Each installs what is missing
-# first, so both work on a fresh Debian 12 machine.
+# The two commands: `make run` and `make test`. Each installs the Debian
+# packages it is missing first, so both work on a fresh Debian 12 machine; the
+# other commands install their own tools (scripts/install-deps names the groups).
 SHELL := /bin/bash
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
-SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
+# No more compile jobs than cores: ninja's own default is cores + 2.
+JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build format check-format tidy asan fuzz bench soak
+# The presets built with clang++ also need its sanitizer and libFuzzer runtimes.
+COMPILER_GROUP = $(if $(filter asan fuzz,$(PRESET)),clang)
 
-run: build
+# Configures the preset's build directory with the named options switched on.
+# Nothing here switches an option off, so `make run` after `make test` keeps the
+# tests and does not reconfigure back and forth.
+configure = cmake --preset $(PRESET) $(foreach option,$(1),-D$(option)=ON) >/dev/null
+build = cmake --build --preset $(PRESET) -j $(JOBS)
+
+# The project's own C++ files. Outside a git checkout the list would be empty,
+# and formatting and tidying would pass having checked nothing.
+SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
+  $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
+
+.PHONY: run build test asan format check-format tidy fuzz bench-build bench soak
+
+# Only what the program needs: its packages, and the one target.
+run:
+	@scripts/install-deps program $(COMPILER_GROUP)
+	@$(call configure)
+	$(build) --target draw2d
 	$(BUILD_DIR)/draw2d
+
+# Everything the suite runs.
+build:
+	@scripts/install-deps program test $(COMPILER_GROUP)
+	@$(call configure,BUILD_TESTING)
+	$(build)
 
 test: build
 	scripts/with-xvfb ctest --preset $(PRESET)
 
-deps:
-	@scripts/install-deps
-
-configure: deps
-	@cmake --preset $(PRESET) >/dev/null
-
-build: configure
-	cmake --build --preset $(PRESET)
-
-format: deps
-	clang-format -i $(SOURCES)
-
-check-format: deps
-	clang-format --dry-run --Werror $(SOURCES)
-
-# clang-tidy over the project's own sources, with the default build's flags.
-tidy: deps
-	@cmake --preset default >/dev/null
-	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P $$(nproc) clang-tidy -p build/default --quiet
-
 asan:
 	$(MAKE) test PRESET=asan
+
+format:
+	@scripts/install-deps format
+	clang-format -i $(SOURCES)
+
+check-format:
+	@scripts/install-deps format
+	clang-format --dry-run --Werror $(SOURCES)
+
+# clang-tidy over the project's own sources, with the default build's flags;
+# tests and benchmarks are configured so that every file has its command line.
+tidy:
+	@scripts/install-deps program test bench tidy
+	@cmake --preset default -DBUILD_TESTING=ON -DDRAW2D_BENCHMARKS=ON >/dev/null
+	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P $(JOBS) clang-tidy -p build/default --quiet
 
 # Each libFuzzer target for FUZZ_SECONDS, from the committed seeds; what it
 # finds new is kept under build/fuzz/corpus/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = real6 mapping ticks
-fuzz: deps
+fuzz:
+	@scripts/install-deps program clang
 	@cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@for target in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$target && \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s" && \
@@ -52,11 +74,18 @@ fuzz: deps
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done
 
+# The benchmarks and their probes, built but not run.
+bench-build:
+	@scripts/install-deps program bench $(COMPILER_GROUP)
+	@$(call configure,DRAW2D_BENCHMARKS)
+	$(build)
+
 # Speed and memory, each figure beside its floor or peer (installs the peers).
-bench: build
-	@scripts/install-deps bench
-	scripts/with-xvfb /usr/bin/python3 bench/run.py build/default
+bench: bench-build
+	@scripts/install-deps peers
+	scripts/with-xvfb /usr/bin/python3 bench/run.py $(BUILD_DIR)
 
 # 100,000 headless clicks and 1,000 real ones; memory must not grow.
-soak: build
-	scripts/with-xvfb bash bench/soak.sh build/default
+soak: bench-build
+	@scripts/install-deps test
+	scripts/with-xvfb bash bench/soak.sh $(BUILD_DIR)

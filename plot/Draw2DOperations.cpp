@@ -1,7 +1,6 @@
 // The plotting operations of the main window: the mapping onto Image1, segments
 // and axis ticks. The arithmetic lives in WorldMapping and TickPlan; this file
 // only turns its results into canvas calls.
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -13,16 +12,74 @@ namespace draw2d {
 
 namespace {
 
-// Text and mark positions are offsets from mapped pixels, which may lie anywhere
-// in the 32-bit range; saturating keeps such a position off the surface instead
-// of wrapping it onto it.
-std::int32_t Offset(std::int32_t pixel, int delta) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{pixel} + delta, INT32_MIN, INT32_MAX));
+// Columns to the right and rows down from a reference pixel.
+struct TPixelOffset {
+  int Columns = 0;
+  int Rows = 0;
+};
+
+// Where an axis puts its marks, labels and legend, each relative to a reference
+// pixel: where a tick's world position meets the axis line, or for the legend,
+// where To does. The axes differ only in these numbers.
+struct TTickGeometry {
+  bool PositionIsColumn;   // a world position along the axis moves the column, else the row
+  TPixelOffset MarkStart;  // the mark runs from here to MarkEnd, leaving out MarkEnd's pixel
+  TPixelOffset MarkEnd;
+  TPixelOffset Label;
+  TPixelOffset Legend;    // "*10"
+  TPixelOffset Exponent;  // n, beside "*10" and higher up
+};
+
+constexpr TTickGeometry kHorizontalAxis{.PositionIsColumn = true,
+                                        .MarkStart = {0, -3},
+                                        .MarkEnd = {0, 3},
+                                        .Label = {2, 5},
+                                        .Legend = {15, 5},
+                                        .Exponent = {35, 0}};
+
+constexpr TTickGeometry kVerticalAxis{.PositionIsColumn = false,
+                                      .MarkStart = {-3, 0},
+                                      .MarkEnd = {3, 0},
+                                      .Label = {-10, -15},
+                                      .Legend = {-30, -25},
+                                      .Exponent = {-10, -30}};
+
+constexpr std::string_view kLegend = "*10";
+
+TPoint Moved(TPoint pixel, TPixelOffset offset) {
+  return {SaturatingOffset(pixel.X, offset.Columns), SaturatingOffset(pixel.Y, offset.Rows)};
 }
 
-constexpr int kTickHalfLength = 3;
-constexpr std::string_view kLegend = "*10";
+// The pixel where world position `position` along the axis meets the axis line
+// at world `line` across it; the column is mapped first.
+TPoint ReferencePixel(const TDraw2D& form, const TTickGeometry& axis, double position,
+                      double line) {
+  if (axis.PositionIsColumn) return {form.ScreenX(position), form.ScreenY(line)};
+  return {form.ScreenX(line), form.ScreenY(position)};
+}
+
+// Marks and labels for every index of the plan, then the legend placed by To.
+void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double from, double to,
+               double line) {
+  TCanvas& canvas = form.Image1->Canvas();
+  canvas.Font.Color = color;
+  const TTickPlan plan = PlanTicks(from, to);
+  for (std::int64_t d = plan.First; d <= plan.Last; ++d) {
+    const auto index = static_cast<std::int32_t>(d);
+    const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
+    const TPoint markStart = Moved(reference, axis.MarkStart);
+    const TPoint markEnd = Moved(reference, axis.MarkEnd);
+    canvas.MoveTo(markStart.X, markStart.Y);
+    canvas.LineTo(markEnd.X, markEnd.Y);
+    const TPoint label = Moved(reference, axis.Label);
+    canvas.TextOut(label.X, label.Y, TickLabel(index));
+  }
+  const TPoint end = ReferencePixel(form, axis, to, line);
+  const TPoint legend = Moved(end, axis.Legend);
+  canvas.TextOut(legend.X, legend.Y, kLegend);
+  const TPoint exponent = Moved(end, axis.Exponent);
+  canvas.TextOut(exponent.X, exponent.Y, TickLabel(plan.Exponent));
+}
 
 }  // namespace
 
@@ -54,35 +111,11 @@ void TDraw2D::AxisY(TColor Color, double Y1, double Y2, double X) {
 }
 
 void TDraw2D::TicksX(TColor Color, double From, double To, double Y) {
-  TCanvas& canvas = Image1->Canvas();
-  canvas.Font.Color = Color;
-  const TTickPlan plan = PlanTicks(From, To);
-  for (std::int64_t d = plan.First; d <= plan.Last; ++d) {
-    const auto index = static_cast<std::int32_t>(d);
-    const std::int32_t column = ScreenX(TickPosition(index, plan.Step));
-    const std::int32_t row = ScreenY(Y);
-    canvas.MoveTo(column, Offset(row, -kTickHalfLength));
-    canvas.LineTo(column, Offset(row, kTickHalfLength));
-    canvas.TextOut(Offset(column, 2), Offset(row, 5), TickLabel(index));
-  }
-  canvas.TextOut(Offset(ScreenX(To), 15), Offset(ScreenY(Y), 5), kLegend);
-  canvas.TextOut(Offset(ScreenX(To), 35), ScreenY(Y), TickLabel(plan.Exponent));
+  DrawTicks(*this, kHorizontalAxis, Color, From, To, Y);
 }
 
 void TDraw2D::TicksY(TColor Color, double From, double To, double X) {
-  TCanvas& canvas = Image1->Canvas();
-  canvas.Font.Color = Color;
-  const TTickPlan plan = PlanTicks(From, To);
-  for (std::int64_t d = plan.First; d <= plan.Last; ++d) {
-    const auto index = static_cast<std::int32_t>(d);
-    const std::int32_t column = ScreenX(X);
-    const std::int32_t row = ScreenY(TickPosition(index, plan.Step));
-    canvas.MoveTo(Offset(column, -kTickHalfLength), row);
-    canvas.LineTo(Offset(column, kTickHalfLength), row);
-    canvas.TextOut(Offset(column, -10), Offset(row, -15), TickLabel(index));
-  }
-  canvas.TextOut(Offset(ScreenX(X), -30), Offset(ScreenY(To), -25), kLegend);
-  canvas.TextOut(Offset(ScreenX(X), -10), Offset(ScreenY(To), -30), TickLabel(plan.Exponent));
+  DrawTicks(*this, kVerticalAxis, Color, From, To, X);
 }
 
 }  // namespace draw2d

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "plot/Extended.hpp"
@@ -28,5 +29,14 @@ void FitScale(TScaleState& scale, int width, int height, double XMin, double XMa
 std::int32_t MapX(const TScaleState& scale, double x);
 // Row of world y: Y0 - KY * y in extended precision, truncated toward zero.
 std::int32_t MapY(const TScaleState& scale, double y);
+
+// A pixel moved by delta, saturating at the 32-bit limits. Text and marks are
+// placed at offsets from mapped pixels, which may lie anywhere in the 32-bit
+// range; saturating keeps such a position off the surface instead of wrapping
+// it onto the other side.
+constexpr std::int32_t SaturatingOffset(std::int32_t pixel, int delta) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{pixel} + delta, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace draw2d

@@ -1,6 +1,8 @@
 // The scene drawn on every click: the triangle ABC in a fixed world window, its
 // corner letters, and red axes through the origin with their ticks. Every click
 // sets all the canvas state it relies on, so every click draws the same picture.
+#include <string_view>
+
 #include "app/Taviro_U.hpp"
 
 namespace draw2d {
@@ -49,9 +51,14 @@ void TDraw2D::Triangle() {
 
   canvas.Font.Color = kTriangleColor;
   canvas.Font.Height = kLetterHeight;
-  canvas.TextOut(ScreenX(ToDouble(A.X)) - 5, ScreenY(ToDouble(A.Y)) + 10, "A");  // below left
-  canvas.TextOut(ScreenX(ToDouble(B.X)), ScreenY(ToDouble(B.Y)) - 25, "B");      // above
-  canvas.TextOut(ScreenX(ToDouble(C.X)) + 5, ScreenY(ToDouble(C.Y)), "C");       // right
+  // Each letter's cell sits at an offset from its corner's pixel.
+  const auto letter = [&](TRealPoint corner, int columns, int rows, std::string_view name) {
+    canvas.TextOut(SaturatingOffset(ScreenX(ToDouble(corner.X)), columns),
+                   SaturatingOffset(ScreenY(ToDouble(corner.Y)), rows), name);
+  };
+  letter(A, -5, 10, "A");  // below left
+  letter(B, 0, -25, "B");  // above
+  letter(C, 5, 0, "C");    // right
 
   canvas.Pen.Width = kAxisPenWidth;
   canvas.Font.Height = kLabelHeight;

@@ -68,14 +68,21 @@ void CopyInto(const TBitmap& client, SDL_Surface& surface) {
   }
 }
 
-// Whether there is anything to show a window on. Asked before SDL probes its
-// drivers, some of which print their own complaints when there is none.
-bool DisplayConfigured() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
+// The variable's value, or "" when it is unset.
+std::string Environment(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : "";
+}
+
+// "cannot open a window" and the displays the environment named.
+std::string NoWindowText(const std::string& x11Display, const std::string& waylandDisplay) {
+  std::string text = "cannot open a window";
+  if (!x11Display.empty()) text += " on display \"" + x11Display + "\"";
+  if (!waylandDisplay.empty()) {
+    text += (x11Display.empty() ? " on" : " or on");
+    text += " Wayland display \"" + waylandDisplay + "\"";
   }
-  return false;
+  return text;
 }
 
 }  // namespace
@@ -85,17 +92,29 @@ struct TSdlBackend::State {
 };
 
 TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
-  if (!DisplayConfigured()) {
+  const std::string x11Display = Environment("DISPLAY");
+  const std::string waylandDisplay = Environment("WAYLAND_DISPLAY");
+  // Asked before SDL probes its drivers, some of which print their own
+  // complaints when there is nothing to connect to.
+  if (x11Display.empty() && waylandDisplay.empty() && Environment("SDL_VIDEODRIVER").empty()) {
     throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) RaiseSdlError("cannot open a window (SDL_Init)");
-  // With no display SDL falls back to drivers that show nothing and cannot wait
-  // for events; a window nobody can see or close is no use.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  // DISPLAY alone names an X server, so only that one is tried: after X11 SDL
+  // would try Wayland, whose library prints a line of its own, and end on a
+  // driver that shows nothing. SDL_VIDEODRIVER, when set, overrides this hint.
+  if (!x11Display.empty() && waylandDisplay.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(NoWindowText(x11Display, waylandDisplay) +
+                             " (SDL_Init: " + SDL_GetError() + ")");
+  }
+  // SDL's last resorts show nothing and cannot wait for events; a window nobody
+  // can see or close is no use.
+  const std::string driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
     SDL_Quit();
-    throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
+    throw std::runtime_error(NoWindowText(x11Display, waylandDisplay) + " (SDL found only its \"" +
+                             driver + "\" driver)");
   }
 }
 

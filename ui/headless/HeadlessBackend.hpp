@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Application.hpp"
+#include "ui/WindowBackend.hpp"
 
 namespace draw2d {
 

@@ -24,6 +24,19 @@ struct WindowDeleter {
 };
 using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
 
+struct SurfaceUnlocker {
+  void operator()(SDL_Surface* surface) const noexcept { SDL_UnlockSurface(surface); }
+};
+// A held surface lock, released however the scope ends; empty when the surface
+// needs none.
+using SurfaceLock = std::unique_ptr<SDL_Surface, SurfaceUnlocker>;
+
+SurfaceLock LockIfNeeded(SDL_Surface& surface) {
+  if (!SDL_MUSTLOCK(&surface)) return nullptr;
+  if (SDL_LockSurface(&surface) != 0) RaiseSdlError("SDL_LockSurface");
+  return SurfaceLock(&surface);
+}
+
 // Our own event for an SDL one, or nothing for those the application ignores.
 std::optional<TWindowEvent> Translate(const SDL_Event& event) {
   using TKind = TWindowEvent::TKind;
@@ -142,9 +155,10 @@ void TSdlBackend::Present(const TBitmap& client) {
   SDL_Window* window = state_->window.get();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) RaiseSdlError("SDL_GetWindowSurface");
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) RaiseSdlError("SDL_LockSurface");
-  CopyInto(client, *surface);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  {
+    const SurfaceLock lock = LockIfNeeded(*surface);
+    CopyInto(client, *surface);
+  }
   if (SDL_UpdateWindowSurface(window) != 0) RaiseSdlError("SDL_UpdateWindowSurface");
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/Application.hpp"
+#include "ui/WindowBackend.hpp"
 
 namespace draw2d {
 

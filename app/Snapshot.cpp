@@ -19,7 +19,7 @@ TSnapshot RenderSnapshot(const TSnapshotRequest& request) {
   backend.PostClick(width / 2, height / 2, request.Clicks);
   application.Run(form);
 
-  TSnapshot snapshot{backend.LastFrame(), {}};
+  TSnapshot snapshot{application.TakeFrame(), {}};
   for (const auto& box : backend.ErrorBoxes())
     snapshot.ErrorBoxes.push_back(box.Text);
   return snapshot;

@@ -55,7 +55,7 @@ TEST(Application, LoopSurvivesAFailingHandlerAndKeepsWhatItDrew) {
   ASSERT_EQ(backend.ErrorBoxes().size(), 1U);
   EXPECT_EQ(backend.ErrorBoxes()[0].Title, "Draw2D");
   EXPECT_EQ(backend.ErrorBoxes()[0].Text, "Floating point overflow.");
-  EXPECT_EQ(CountPixels(backend.LastFrame(), {0, 0, 50, 1}, clRed), 5);
+  EXPECT_EQ(CountPixels(application.Frame(), {0, 0, 50, 1}, clRed), 5);
 }
 
 TEST(Application, AClickIsPressAndReleaseOnTheSameControl) {
@@ -97,7 +97,7 @@ TEST(MainWindow, StartUpShowsThePromptAloneOnWhite) {
   TDraw2D form;
   application.Run(form);
 
-  const TBitmap& frame = backend.LastFrame();
+  const TBitmap& frame = application.Frame();
   ASSERT_EQ(frame.Width(), 270);
   ASSERT_EQ(frame.Height(), 275);
   TBitmap scratch(1, 1, clWhite);
@@ -123,7 +123,7 @@ TEST(MainWindow, SurfaceKeepsItsFirstSizeAndIsShownStretched) {
   const TBitmap& picture = *form.Image1->Picture();
   ASSERT_EQ(picture.Width(), 270);
   ASSERT_EQ(picture.Height(), 275);
-  const TBitmap& frame = backend.LastFrame();
+  const TBitmap& frame = application.Frame();
   ASSERT_EQ(frame.Width(), 540);
   ASSERT_EQ(frame.Height(), 300);
   for (const auto& [x, y] : {std::pair{0, 0}, {205, 107}, {539, 299}, {250, 110}, {333, 222}}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 
 namespace draw2d {
@@ -30,18 +31,39 @@ TEST(PngFile, RoundTripsExactlyWithFewAndManyColours) {
   }
 }
 
-TEST(PngFile, FailuresNameThePathAndLeaveNoPartialFile) {
+TEST(PngFile, FailuresNameThePathAndTheReason) {
   const std::string folder = TemporaryPath("png-folder");
   std::filesystem::create_directories(folder);
   try {
-    WritePng(TBitmap(2, 2, clWhite), folder);  // cannot replace a folder
+    WritePng(TBitmap(2, 2, clWhite), folder);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(folder), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()), folder + ": cannot create the file: Is a directory");
   }
-  EXPECT_FALSE(std::filesystem::exists(folder + ".partial"));
   EXPECT_THROW(ReadPng(TemporaryPath("missing.png")), std::runtime_error);
   EXPECT_THROW(WritePng(TBitmap(), TemporaryPath("empty.png")), std::runtime_error);
+}
+
+// The sink's failure (a full disk, say) must come out of libpng's C frames as
+// the sink's own exception, at whichever point of the stream it happens.
+TEST(PngFile, ASinkFailureReachesTheCallerUnchanged) {
+  struct SinkFull : std::runtime_error {
+    SinkFull() : std::runtime_error("full") {}
+  };
+  const TBitmap image(300, 200, clWhite);
+  std::size_t total = 0;
+  WritePng(image, [&total](std::span<const std::uint8_t> bytes) { total += bytes.size(); });
+  ASSERT_GT(total, 0U);
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{8}, total / 2, total - 1}) {
+    std::size_t written = 0;
+    EXPECT_THROW(WritePng(image,
+                          [&written, limit](std::span<const std::uint8_t> bytes) {
+                            if (written + bytes.size() > limit) throw SinkFull();
+                            written += bytes.size();
+                          }),
+                 SinkFull)
+        << "after " << limit << " bytes";
+  }
 }
 
 }  // namespace

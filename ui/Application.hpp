@@ -28,6 +28,12 @@ class TApplication {
   // Opens the form's window and dispatches events until it is closed.
   void Run(TForm& mainForm);
 
+  // The client image last presented: what the window shows.
+  const TBitmap& Frame() const { return frame_; }
+  // Hands that image over without a copy, for a caller done with the loop: a
+  // frame can be a gigabyte.
+  TBitmap TakeFrame() { return std::exchange(frame_, TBitmap()); }
+
  private:
   // Returns false when the window was closed.
   bool Dispatch(TForm& form, const TWindowEvent& event);

@@ -27,8 +27,7 @@ TWindowEvent THeadlessBackend::WaitEvent() {
   return event;
 }
 
-void THeadlessBackend::Present(const TBitmap& client) {
-  lastFrame_ = client;
+void THeadlessBackend::Present(const TBitmap& /*client*/) {
   ++framesPresented_;
 }
 

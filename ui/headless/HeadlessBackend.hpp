@@ -10,8 +10,9 @@
 namespace draw2d {
 
 // A window in memory, for tests and the snapshot tool: events come from a
-// script, frames and error boxes are recorded. When the script runs out the
-// window is closed.
+// script, frames are counted and error boxes recorded. When the script runs
+// out the window is closed. The pixels shown are the application's Frame():
+// keeping a copy here would double the memory of a large window.
 class THeadlessBackend : public TWindowBackend {
  public:
   // `count` clicks at (x, y), each a press and a release; held as one entry, so
@@ -26,7 +27,6 @@ class THeadlessBackend : public TWindowBackend {
   void ShowError(std::string_view title, std::string_view text) override;
 
   const TWindowSettings& Window() const { return window_; }
-  const TBitmap& LastFrame() const { return lastFrame_; }
   int FramesPresented() const { return framesPresented_; }
   struct TErrorBox {
     std::string Title;
@@ -42,7 +42,6 @@ class THeadlessBackend : public TWindowBackend {
   };
   std::deque<TScriptEntry> script_;
   TWindowSettings window_;
-  TBitmap lastFrame_;
   int framesPresented_ = 0;
   std::vector<TErrorBox> errorBoxes_;
 };

@@ -21,7 +21,8 @@ build = cmake --build --preset $(PRESET) -j $(JOBS)
 SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
-.PHONY: run build test asan format check-format tidy fuzz bench-build bench soak
+.PHONY: run build test asan format check-format tidy fuzz bench-build bench soak package \
+  check-package
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -89,3 +90,15 @@ bench: bench-build
 soak: bench-build
 	@scripts/install-deps test
 	scripts/with-xvfb bash bench/soak.sh $(BUILD_DIR)
+
+# The Debian package (cmake/Install.cmake), always from the default preset,
+# built by CPack into build/default/package/; then its check as installed.
+package:
+	@scripts/install-deps program package
+	@cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target draw2d draw2d-snapshot draw2d_packaging_files
+	rm -rf build/default/package
+	cpack --config build/default/CPackConfig.cmake -B build/default/package
+
+check-package: package
+	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb

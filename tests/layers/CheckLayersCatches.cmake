@@ -1,0 +1,58 @@
+# CheckLayers.cmake on a small tree that crosses its layers on purpose: each
+# crossing must be reported, with its chain, and the allowed includes not.
+#
+#   cmake -DCHECKER=<CheckLayers.cmake> -DWORK=<scratch dir> -P CheckLayersCatches.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(tree "${WORK}/layers-fixture")
+file(REMOVE_RECURSE "${tree}")
+function(source path)
+  set(text "")
+  foreach(include IN LISTS ARGN)
+    string(APPEND text "#include ${include}\n")
+  endforeach()
+  file(WRITE "${tree}/${path}" "${text}")
+endfunction()
+
+source(plot/Pure.cpp "\"plot/Helper.hpp\"" "<cmath>")
+source(plot/Helper.hpp "\"ui/Canvas.hpp\"" "<png.h>")  # arithmetic reaching the canvas, libpng
+source(plot/Draw2DOperations.cpp "\"ui/Canvas.hpp\"")  # drawing on the canvas: allowed
+source(ui/Canvas.hpp "\"ui/Controls.hpp\"")           # the canvas reaching a window
+source(ui/Controls.hpp)
+source(ui/Application.hpp "\"ui/Controls.hpp\"")
+source(ui/sdl/Backend.cpp "<SDL.h>")                  # allowed
+source(scene/Triangle.cpp "\"ui/Application.hpp\"")   # the scene reaching the loop
+source(app/Main.cpp "\"ui/Application.hpp\"" "<SDL.h>")  # SDL outside the backend
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${tree} -P "${CHECKER}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message("${output}")
+
+set(failures "")
+if(status EQUAL 0)
+  list(APPEND failures "the checker passed a tree that crosses its layers")
+endif()
+foreach(expected IN ITEMS
+    "plot/Pure.cpp -> plot/Helper.hpp -> ui/Canvas.hpp: the plotting arithmetic needs"
+    "plot/Pure.cpp -> plot/Helper.hpp -> ui/Canvas.hpp -> ui/Controls.hpp: the plotting arithmetic needs"
+    "plot/Helper.hpp -> ui/Canvas.hpp: the plotting arithmetic needs"
+    "plot/Helper.hpp -> <png.h>: the plotting arithmetic needs"
+    "ui/Canvas.hpp -> ui/Controls.hpp: the canvas knows nothing of windows"
+    "scene/Triangle.cpp -> ui/Application.hpp: the main window's drawing"
+    "app/Main.cpp -> <SDL.h>: only the SDL backend touches SDL")
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    list(APPEND failures "not reported: ${expected}")
+  endif()
+endforeach()
+foreach(allowed IN ITEMS "plot/Draw2DOperations.cpp" "ui/sdl/Backend.cpp" "<cmath>")
+  string(FIND "${output}" "${allowed}" at)
+  if(NOT at EQUAL -1)
+    list(APPEND failures "reported although allowed: ${allowed}")
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

@@ -2,6 +2,12 @@
 # (`make package`). The sources of the desktop entry, icon, manual pages,
 # copyright and changelog are in packaging/.
 
+# A configuration without the window program (a cross build) has nothing to
+# install or package.
+if(NOT TARGET draw2d)
+  return()
+endif()
+
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -6,35 +6,44 @@
 #include <limits>
 
 #include "plot/RunError.hpp"
+#include "tests/ExpectedError.hpp"
 
 namespace draw2d {
 namespace {
 
+using testing_support::RaisesRunError;
+
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
-template <typename Operation>
-TRunErrorKind ErrorOf(Operation operation) {
-  try {
-    operation();
-  } catch (const TRunError& error) {
-    return error.Kind();
-  }
-  ADD_FAILURE() << "no error raised";
-  return TRunErrorKind::IntOverflow;
-}
+constexpr auto kOverflow = TRunErrorKind::FloatOverflow;
+constexpr auto kZeroDivide = TRunErrorKind::FloatDivideByZero;
+constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
 
 TEST(ExtendedArithmetic, RaisesTheHardwareConditions) {
-  EXPECT_EQ(ErrorOf([] { Quotient(270, 0); }), TRunErrorKind::FloatDivideByZero);
-  EXPECT_EQ(ErrorOf([] { Quotient(-1, -0.0L); }), TRunErrorKind::FloatDivideByZero);
-  EXPECT_EQ(ErrorOf([] { Quotient(-kInf, 0); }), TRunErrorKind::FloatDivideByZero);
-  EXPECT_EQ(ErrorOf([] { Quotient(0, 0); }), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(ErrorOf([] { Quotient(kInf, kInf); }), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(ErrorOf([] { Product(0, kInf); }), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(ErrorOf([] { Difference(kInf, kInf); }), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(ErrorOf([] { Product(0x1p16000L, 0x1p16000L); }), TRunErrorKind::FloatOverflow);
-  EXPECT_EQ(ErrorOf([] { Less(kNaN, 1); }), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(ErrorOf([] { LessOrEqual(0, kNaN); }), TRunErrorKind::FloatInvalidOperation);
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(270, 0); }));
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(-1, -0.0L); }));
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(-kInf, 0); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { Quotient(0, 0); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { Quotient(kInf, kInf); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { Product(0, kInf); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { Difference(kInf, kInf); }));
+  EXPECT_TRUE(RaisesRunError(kOverflow, [] { Product(0x1p16000L, 0x1p16000L); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { Less(kNaN, 1); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [] { LessOrEqual(0, kNaN); }));
+}
+
+TEST(RunErrors, CarryTheTextsTheUserSees) {
+  struct Case {
+    TRunErrorKind kind;
+    const char* text;
+  };
+  for (const Case c : {Case{kOverflow, "Floating point overflow"},
+                       Case{kZeroDivide, "Floating point division by zero"},
+                       Case{kInvalid, "Invalid floating point operation"},
+                       Case{TRunErrorKind::IntOverflow, "Integer overflow"}}) {
+    EXPECT_STREQ(TRunError(c.kind).what(), c.text);
+  }
 }
 
 TEST(ExtendedArithmetic, PassesQuietNaNsAndInfinitiesThrough) {
@@ -55,7 +64,7 @@ TEST(TruncToInt32, TruncatesTowardZeroWithinTheRange) {
     EXPECT_EQ(TruncToInt32(c.value), c.expected) << static_cast<double>(c.value);
   }
   for (const long double outside : {2147483648.0L, -2147483649.0L, kInf, -kInf, kNaN}) {
-    EXPECT_EQ(ErrorOf([=] { TruncToInt32(outside); }), TRunErrorKind::FloatInvalidOperation)
+    EXPECT_TRUE(RaisesRunError(kInvalid, [=] { TruncToInt32(outside); }))
         << static_cast<double>(outside);
   }
 }

@@ -9,10 +9,13 @@
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 #include "tests/DrawingFixture.hpp"
+#include "tests/ExpectedError.hpp"
 #include "tests/PixelArt.hpp"
 
 namespace draw2d {
 namespace {
+
+using testing_support::RaisesRunError;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -58,12 +61,7 @@ TEST(HostileInputs, FailWithTheirDefinedErrors) {
       {"ticks to infinity", [] { PlanTicks(-5, kInf); }, kIntOverflow},
   };
   for (const FailingCase& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const TRunError& error) {
-      EXPECT_EQ(error.Kind(), c.expected) << c.name << ": " << error.what();
-    }
+    EXPECT_TRUE(RaisesRunError(c.expected, c.call)) << c.name;
   }
 }
 
@@ -101,10 +99,12 @@ TEST(HostileInputs, OrGiveDefinedResults) {
 using HostileDrawing = testing_support::DrawingFixture;
 
 TEST_F(HostileDrawing, FailingCallsDrawNothing) {
-  EXPECT_THROW(form.TicksX(clRed, 1e9, 1e9 + 5, 0), TRunError);  // ticks off the 32-bit columns
-  EXPECT_THROW(form.TicksY(clRed, -20, 60, kNaN), TRunError);
-  EXPECT_THROW(form.AxisX(clRed, kNaN, 0, 0), TRunError);
-  EXPECT_THROW(form.DrawSegment(RealPoint(0, 0), RealPoint(1e38, 0), clRed), TRunError);
+  // Ticks off the 32-bit columns, a NaN axis position, a NaN end, a far end.
+  EXPECT_TRUE(RaisesRunError(kInvalid, [&] { form.TicksX(clRed, 1e9, 1e9 + 5, 0); }));
+  EXPECT_TRUE(RaisesRunError(kInvalid, [&] { form.TicksY(clRed, -20, 60, kNaN); }));
+  EXPECT_TRUE(RaisesRunError(kOverflow, [&] { form.AxisX(clRed, kNaN, 0, 0); }));
+  EXPECT_TRUE(RaisesRunError(
+      kInvalid, [&] { form.DrawSegment(RealPoint(0, 0), RealPoint(1e38, 0), clRed); }));
   EXPECT_EQ(testing_support::CountPixels(Surface(), Surface().Bounds(), clWhite), 270 * 275);
 }
 

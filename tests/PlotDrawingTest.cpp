@@ -3,6 +3,8 @@
 
 #include "plot/RunError.hpp"
 #include "tests/DrawingFixture.hpp"
+#include "tests/ExpectedError.hpp"
+#include "tests/PictureComparison.hpp"
 #include "tests/PixelArt.hpp"
 
 namespace draw2d {
@@ -10,6 +12,8 @@ namespace {
 
 using testing_support::CountPixels;
 using testing_support::DrawingFixture;
+using testing_support::RaisesRunError;
+using testing_support::SamePicture;
 
 using SegmentDrawing = DrawingFixture;
 
@@ -40,13 +44,11 @@ TEST_F(SegmentDrawing, EndsOnOnePixelSetNothing) {
 }
 
 TEST_F(SegmentDrawing, OutOfRangeCoordinatesFailWithTheirErrors) {
-  EXPECT_THROW(form.AxisX(clRed, -35, 1e39, 0), TRunError);  // outside the six-byte range
-  try {
-    form.AxisY(clRed, -25, 1e10, 0);  // a row outside the 32-bit range
-    ADD_FAILURE();
-  } catch (const TRunError& error) {
-    EXPECT_STREQ(error.what(), "Invalid floating point operation");
-  }
+  // Outside the six-byte range, then a row outside the 32-bit range.
+  EXPECT_TRUE(
+      RaisesRunError(TRunErrorKind::FloatOverflow, [&] { form.AxisX(clRed, -35, 1e39, 0); }));
+  EXPECT_TRUE(RaisesRunError(TRunErrorKind::FloatInvalidOperation,
+                             [&] { form.AxisY(clRed, -25, 1e10, 0); }));
   EXPECT_EQ(CountPixels(Surface(), Surface().Bounds(), clWhite), 270 * 275);
 }
 
@@ -60,7 +62,7 @@ TEST_F(TickDrawing, HorizontalTicksMatchTheirTable) {
   expect.Pen.Color = clBlue;
   expect.Font = {.Name = "", .Color = clRed, .Height = 10};
   testing_support::ExpectedTicksX(expect);
-  EXPECT_TRUE(Surface() == expected);
+  EXPECT_TRUE(SamePicture(Surface(), expected));
   EXPECT_EQ(Canvas().Font.Color, clRed);
   EXPECT_EQ(Canvas().Pen.Color, clBlue);
 }
@@ -73,7 +75,7 @@ TEST_F(TickDrawing, VerticalTicksMatchTheirTable) {
   expect.Pen.Color = clRed;
   expect.Font = {.Name = "", .Color = clRed, .Height = 10};
   testing_support::ExpectedTicksY(expect);
-  EXPECT_TRUE(Surface() == expected);
+  EXPECT_TRUE(SamePicture(Surface(), expected));
 }
 
 TEST_F(TickDrawing, MarksAreSixPixelsLong) {
@@ -90,17 +92,13 @@ TEST_F(TickDrawing, EmptyOrReversedRangeDrawsNothing) {
   struct Case {
     double from;
     double to;
-    const char* error;
+    TRunErrorKind error;
   };
   for (const Case c :
-       {Case{5, 5, "Invalid floating point operation"},
-        Case{5, 4, "Floating point division by zero"}, Case{0, 1e40, "Integer overflow"}}) {
-    try {
-      form.TicksY(clRed, c.from, c.to, 0);
-      ADD_FAILURE() << c.from << " .. " << c.to;
-    } catch (const TRunError& error) {
-      EXPECT_STREQ(error.what(), c.error);
-    }
+       {Case{5, 5, TRunErrorKind::FloatInvalidOperation},
+        Case{5, 4, TRunErrorKind::FloatDivideByZero}, Case{0, 1e40, TRunErrorKind::IntOverflow}}) {
+    EXPECT_TRUE(RaisesRunError(c.error, [&] { form.TicksY(clRed, c.from, c.to, 0); }))
+        << c.from << " .. " << c.to;
   }
   EXPECT_EQ(CountPixels(Surface(), Surface().Bounds(), clWhite), 270 * 275);
 }

@@ -6,8 +6,14 @@
 #include <span>
 #include <stdexcept>
 
+#include "tests/ExpectedError.hpp"
+#include "tests/PictureComparison.hpp"
+
 namespace draw2d {
 namespace {
+
+using testing_support::ErrorRaisedBy;
+using testing_support::SamePicture;
 
 std::string TemporaryPath(const std::string& name) {
   return (std::filesystem::path(DRAW2D_TEST_OUTPUT_DIR) / name).string();
@@ -27,19 +33,17 @@ TEST(PngFile, RoundTripsExactlyWithFewAndManyColours) {
   for (const TBitmap* image : {&few, &many}) {
     const std::string path = TemporaryPath("roundtrip.png");
     WritePng(*image, path);
-    EXPECT_TRUE(ReadPng(path) == *image);
+    EXPECT_TRUE(SamePicture(ReadPng(path), *image, image == &few ? "few" : "many"));
   }
 }
 
 TEST(PngFile, FailuresNameThePathAndTheReason) {
   const std::string folder = TemporaryPath("png-folder");
   std::filesystem::create_directories(folder);
-  try {
-    WritePng(TBitmap(2, 2, clWhite), folder);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), folder + ": cannot create the file: Is a directory");
-  }
+  const auto error = ErrorRaisedBy<std::runtime_error>(
+      [&] { WritePng(TBitmap(2, 2, clWhite), folder); });  // cannot replace a folder
+  ASSERT_TRUE(error) << "no error";
+  EXPECT_EQ(std::string(error->what()), folder + ": cannot create the file: Is a directory");
   EXPECT_THROW(ReadPng(TemporaryPath("missing.png")), std::runtime_error);
   EXPECT_THROW(WritePng(TBitmap(), TemporaryPath("empty.png")), std::runtime_error);
 }

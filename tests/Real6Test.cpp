@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "plot/RunError.hpp"
+#include "tests/ExpectedError.hpp"
 
 namespace draw2d {
 namespace {
+
+using testing_support::RaisesRunError;
 
 std::string Hex(const Real6& value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -23,6 +27,7 @@ std::string Hex(const Real6& value) {
 }
 
 struct StoredCase {
+  const char* name;
   long double value;
   const char* bytes;  // byte 0 first
 };
@@ -33,31 +38,42 @@ TEST_P(Real6Storage, StoresTheExactBytes) {
   EXPECT_EQ(Hex(ToReal6(GetParam().value)), GetParam().bytes);
 }
 
+void PrintTo(const StoredCase& c, std::ostream* out) {
+  std::ostringstream value;
+  value << std::hexfloat << c.value;
+  *out << value.str() << " -> " << c.bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     WorkedValuesAndRoundingEdges, Real6Storage,
     testing::Values(
-        StoredCase{-20.0L, "85 00 00 00 00 A0"}, StoredCase{50.0L, "86 00 00 00 00 48"},
-        StoredCase{10.0L, "84 00 00 00 00 20"}, StoredCase{70.0L, "87 00 00 00 00 0C"},
-        StoredCase{1.0L, "81 00 00 00 00 00"}, StoredCase{-1.0L, "81 00 00 00 00 80"},
+        StoredCase{"minus20", -20.0L, "85 00 00 00 00 A0"},
+        StoredCase{"50", 50.0L, "86 00 00 00 00 48"}, StoredCase{"10", 10.0L, "84 00 00 00 00 20"},
+        StoredCase{"70", 70.0L, "87 00 00 00 00 0C"}, StoredCase{"1", 1.0L, "81 00 00 00 00 00"},
+        StoredCase{"minus1", -1.0L, "81 00 00 00 00 80"},
         // Zero and anything below 2^-128 after rounding: six zero bytes, sign lost.
-        StoredCase{0.0L, "00 00 00 00 00 00"}, StoredCase{-0.0L, "00 00 00 00 00 00"},
-        StoredCase{0x1p-129L, "00 00 00 00 00 00"},
-        StoredCase{-0x1.fffffffffep-129L, "00 00 00 00 00 00"},
-        StoredCase{std::numeric_limits<long double>::denorm_min(), "00 00 00 00 00 00"},
+        StoredCase{"zero", 0.0L, "00 00 00 00 00 00"},
+        StoredCase{"minus_zero", -0.0L, "00 00 00 00 00 00"},
+        StoredCase{"half_the_smallest", 0x1p-129L, "00 00 00 00 00 00"},
+        StoredCase{"minus_just_below_the_smallest", -0x1.fffffffffep-129L, "00 00 00 00 00 00"},
+        StoredCase{"extended_denormal", std::numeric_limits<long double>::denorm_min(),
+                   "00 00 00 00 00 00"},
         // The smallest stored magnitude, and a value just below it that rounds up to it.
-        StoredCase{0x1p-128L, "01 00 00 00 00 00"},
-        StoredCase{0x1.ffffffffffcp-129L, "01 00 00 00 00 00"},
+        StoredCase{"smallest", 0x1p-128L, "01 00 00 00 00 00"},
+        StoredCase{"rounds_up_to_the_smallest", 0x1.ffffffffffcp-129L, "01 00 00 00 00 00"},
         // The 41st bit alone decides: halves go away from zero.
-        StoredCase{1.0L + 0x1p-40L, "81 01 00 00 00 00"},
-        StoredCase{-(1.0L + 0x1p-40L), "81 01 00 00 00 80"},
-        StoredCase{1.0L + 0x1p-41L, "81 00 00 00 00 00"},
-        StoredCase{1.0L + 0x1p-40L - 0x1p-63L, "81 00 00 00 00 00"},
+        StoredCase{"1_plus_half_a_last_bit", 1.0L + 0x1p-40L, "81 01 00 00 00 00"},
+        StoredCase{"minus_1_plus_half_a_last_bit", -(1.0L + 0x1p-40L), "81 01 00 00 00 80"},
+        StoredCase{"1_plus_a_quarter_last_bit", 1.0L + 0x1p-41L, "81 00 00 00 00 00"},
+        StoredCase{"1_plus_just_below_half_a_last_bit", 1.0L + 0x1p-40L - 0x1p-63L,
+                   "81 00 00 00 00 00"},
         // 2.4: the first dropped bit is 1, so it is stored above 2.4.
-        StoredCase{2.4L, "82 9A 99 99 99 19"},
+        StoredCase{"2p4", 2.4L, "82 9A 99 99 99 19"},
         // Forty ones that round up carry into the exponent with a zero fraction.
-        StoredCase{0x1.fffffffffff8p0L, "82 00 00 00 00 00"},
+        StoredCase{"carries_into_the_exponent", 0x1.fffffffffff8p0L, "82 00 00 00 00 00"},
         // The largest value.
-        StoredCase{0x1.fffffffffep126L, "FF FF FF FF FF 7F"}));
+        StoredCase{"largest", 0x1.fffffffffep126L, "FF FF FF FF FF 7F"}),
+    [](const testing::TestParamInfo<StoredCase>& test) { return std::string(test.param.name); });
 
 TEST(Real6, ReadsBackExactly) {
   for (const long double value : {-20.0L, 70.0L, 2.4L, 0x1p-128L, 0x1.fffffffffep126L,
@@ -83,13 +99,8 @@ TEST(Real6, OverflowRaisesAndKeepsTheDestination) {
   for (const long double value : {0x1p127L, -0x1p127L, 0x1.ffffffffffp126L, inf, -inf,
                                   std::numeric_limits<long double>::quiet_NaN(), 1e300L}) {
     Real6 destination = ToReal6(7);
-    try {
-      destination = ToReal6(value);
-      ADD_FAILURE() << "no error for " << static_cast<double>(value);
-    } catch (const TRunError& error) {
-      EXPECT_EQ(error.Kind(), TRunErrorKind::FloatOverflow);
-      EXPECT_STREQ(error.what(), "Floating point overflow");
-    }
+    EXPECT_TRUE(RaisesRunError(TRunErrorKind::FloatOverflow, [&] { destination = ToReal6(value); }))
+        << static_cast<double>(value);
     EXPECT_EQ(destination, ToReal6(7));
   }
 }

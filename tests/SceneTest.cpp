@@ -5,7 +5,7 @@
 
 #include "app/Snapshot.hpp"
 #include "tests/DrawingFixture.hpp"
-#include "tests/GoldenImage.hpp"
+#include "tests/PictureComparison.hpp"
 #include "tests/PixelArt.hpp"
 
 namespace draw2d {
@@ -13,6 +13,8 @@ namespace {
 
 using testing_support::CountPixels;
 using testing_support::DrawingFixture;
+using testing_support::MatchesGolden;
+using testing_support::SamePicture;
 
 using TriangleScene = DrawingFixture;
 
@@ -43,7 +45,7 @@ void DrawExpectedScene(TCanvas& canvas) {
 TEST_F(TriangleScene, DrawsWhatItsPixelPositionsDescribe) {
   form.Triangle();
   DrawExpectedScene(expect);
-  EXPECT_TRUE(Surface() == expected);
+  EXPECT_TRUE(SamePicture(Surface(), expected));
   EXPECT_EQ(form.ScreenX(-20), 49);
   EXPECT_EQ(form.ScreenY(-10), 225);
   EXPECT_EQ(form.ScreenX(50), 220);
@@ -65,8 +67,11 @@ TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {
   const TSnapshot prompt = RenderSnapshot({.Clicks = 0, .ClientSize = std::nullopt});
   const TSnapshot once = RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt});
   const TSnapshot twice = RenderSnapshot({.Clicks = 2, .ClientSize = std::nullopt});
-  EXPECT_TRUE(once.Frame == twice.Frame);
-  EXPECT_FALSE(once.Frame == prompt.Frame);
+  EXPECT_TRUE(SamePicture(twice.Frame, once.Frame));
+  EXPECT_GT(testing_support::DifferingPixels(once.Frame, prompt.Frame)
+                .value_or(testing_support::TPixelDifference{})
+                .Count,
+            0);
   EXPECT_EQ(CountPixels(once.Frame, once.Frame.Bounds(), clBlack), 0);  // the prompt is gone
   EXPECT_TRUE(once.ErrorBoxes.empty());
 
@@ -79,10 +84,8 @@ TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {
 }
 
 TEST(TriangleClicks, MatchTheGoldenImage) {
-  const std::string failure = testing_support::CompareWithGolden(
-      RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt}).Frame, "triangle",
-      "scripts/record-golden");
-  EXPECT_TRUE(failure.empty()) << failure;
+  EXPECT_TRUE(MatchesGolden(RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt}).Frame,
+                            "triangle", "scripts/record-golden"));
 }
 
 TEST(TriangleClicks, AfterAResizeMapOntoTheControlButDrawIntoTheFirstSurface) {

@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "plot/RunError.hpp"
+#include "tests/ExpectedError.hpp"
+#include "tests/TestNames.hpp"
 
 namespace draw2d {
 namespace {
+
+using testing_support::NameOf;
+using testing_support::RaisesRunError;
+using testing_support::ShortestDecimal;
 
 struct PlanCase {
   double from;
@@ -21,6 +27,10 @@ struct PlanCase {
   std::int32_t first;
   std::int32_t last;
 };
+
+void PrintTo(const PlanCase& c, std::ostream* out) {
+  *out << ShortestDecimal(c.from) << " .. " << ShortestDecimal(c.to);
+}
 
 class TickPlanCases : public testing::TestWithParam<PlanCase> {};
 
@@ -48,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickPlanCases,
                                          PlanCase{0, 1e31, 30, 1, 9},       // 10 * 1e30 > 1e31
                                          PlanCase{0.25, 0.5, -1, 2, 4},     // 5 * 0.1 > 0.5
                                          PlanCase{-7, -6.5, -1, -69, -65},  // 70 * 0.1 > 7
-                                         PlanCase{0.2, 0.5, -1, 2, 4}));
+                                         PlanCase{0.2, 0.5, -1, 2, 4}),
+                         [](const testing::TestParamInfo<PlanCase>& test) {
+                           return NameOf(test.param.from) + "_to_" + NameOf(test.param.to);
+                         });
 
 // The stepping rule the first index is defined by, walked one index at a time.
 std::int32_t SteppedFirstIndex(double from, double step) {
@@ -140,31 +153,34 @@ TEST(PowerOfTen, IsTheNearestDouble) {
   EXPECT_EQ(PowerOfTen(-324), 0.0);
 }
 
-TRunError PlanError(double from, double to) {
-  try {
-    PlanTicks(from, to);
-  } catch (const TRunError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error for " << from << " .. " << to;
-  return TRunError(TRunErrorKind::FloatOverflow);
-}
-
 TEST(PlanTicks, EmptyReversedAndUnboundedRangesFail) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_STREQ(PlanError(5, 5).what(), "Invalid floating point operation");
-  EXPECT_STREQ(PlanError(0, 0).what(), "Invalid floating point operation");
-  EXPECT_STREQ(PlanError(5, 4).what(), "Floating point division by zero");
-  EXPECT_STREQ(PlanError(0, -kInf).what(), "Floating point division by zero");
-  EXPECT_STREQ(PlanError(kNaN, 1).what(), "Invalid floating point operation");
-  EXPECT_STREQ(PlanError(0, kNaN).what(), "Invalid floating point operation");
-  // Indices that leave the 32-bit range.
-  EXPECT_STREQ(PlanError(0, 1e40).what(), "Integer overflow");
-  EXPECT_STREQ(PlanError(0, kInf).what(), "Integer overflow");
-  EXPECT_STREQ(PlanError(-kInf, 0).what(), "Integer overflow");
-  EXPECT_STREQ(PlanError(3e9, 3e9 + 5).what(), "Integer overflow");
-  EXPECT_STREQ(PlanError(-1e300, -1e300 + 1e290).what(), "Integer overflow");
+  constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
+  constexpr auto kZeroDivide = TRunErrorKind::FloatDivideByZero;
+  constexpr auto kIntOverflow = TRunErrorKind::IntOverflow;
+  struct Case {
+    double from;
+    double to;
+    TRunErrorKind error;
+  };
+  for (const Case c : {
+           Case{5, 5, kInvalid},
+           Case{0, 0, kInvalid},
+           Case{5, 4, kZeroDivide},
+           Case{0, -kInf, kZeroDivide},
+           Case{kNaN, 1, kInvalid},
+           Case{0, kNaN, kInvalid},
+           // Indices that leave the 32-bit range.
+           Case{0, 1e40, kIntOverflow},
+           Case{0, kInf, kIntOverflow},
+           Case{-kInf, 0, kIntOverflow},
+           Case{3e9, 3e9 + 5, kIntOverflow},
+           Case{-1e300, -1e300 + 1e290, kIntOverflow},
+       }) {
+    EXPECT_TRUE(RaisesRunError(c.error, [&] { PlanTicks(c.from, c.to); }))
+        << c.from << " .. " << c.to;
+  }
 }
 
 TEST(PlanTicks, IndicesAtThe32BitLimitsAreKept) {
@@ -174,8 +190,10 @@ TEST(PlanTicks, IndicesAtThe32BitLimitsAreKept) {
   const TTickPlan bottom = PlanTicks(-2147483648.0, -2147483647.0);
   EXPECT_EQ(bottom.First, -2147483647 - 1);
   EXPECT_EQ(bottom.Last, -2147483647);
-  EXPECT_THROW(PlanTicks(-2147483649.0, -2147483648.0), TRunError);
-  EXPECT_THROW(PlanTicks(2147483647.0, 2147483648.0), TRunError);
+  EXPECT_TRUE(
+      RaisesRunError(TRunErrorKind::IntOverflow, [] { PlanTicks(-2147483649.0, -2147483648.0); }));
+  EXPECT_TRUE(
+      RaisesRunError(TRunErrorKind::IntOverflow, [] { PlanTicks(2147483647.0, 2147483648.0); }));
 }
 
 TEST(TickLabels, ArePlainIntegers) {

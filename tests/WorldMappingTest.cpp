@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "plot/RunError.hpp"
+#include "tests/ExpectedError.hpp"
 
 namespace draw2d {
 namespace {
+
+using testing_support::RaisesRunError;
+
+constexpr auto kOverflow = TRunErrorKind::FloatOverflow;
+constexpr auto kZeroDivide = TRunErrorKind::FloatDivideByZero;
+constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
 
 TScaleState Fitted(int width, int height, double xMin, double xMax, double yMin, double yMax) {
   TScaleState scale;
@@ -65,45 +72,36 @@ TEST(WorldMapping, ReversedWindowMirrors) {
   EXPECT_EQ(MapY(scale, 80), 275);
 }
 
-TRunErrorKind FitError(TScaleState& scale, int width, int height, double xMin, double xMax,
-                       double yMin, double yMax) {
-  try {
-    FitScale(scale, width, height, xMin, xMax, yMin, yMax);
-  } catch (const TRunError& error) {
-    return error.Kind();
-  }
-  ADD_FAILURE() << "FitScale raised nothing";
-  return TRunErrorKind::IntOverflow;
+// Fits `scale` in place, so a test can see what a failing fit left behind.
+auto FitInPlace(TScaleState& scale, int width, int height, double xMin, double xMax, double yMin,
+                double yMax) {
+  return [=, &scale] { FitScale(scale, width, height, xMin, xMax, yMin, yMax); };
 }
 
 TEST(WorldMapping, FailedFitKeepsTheStepsItCompleted) {
   const TScaleState before = Fitted(270, 275, -40, 70, -30, 80);
 
   TScaleState scale = before;
-  EXPECT_EQ(FitError(scale, 100, 100, 5, 5, 0, 1), TRunErrorKind::FloatDivideByZero);
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, FitInPlace(scale, 100, 100, 5, 5, 0, 1)));
   EXPECT_EQ(scale.KX, before.KX);
   EXPECT_EQ(scale.Y0, before.Y0);
 
   scale = before;
-  EXPECT_EQ(FitError(scale, 100, 100, 0, 10, 3, 3), TRunErrorKind::FloatDivideByZero);
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, FitInPlace(scale, 100, 100, 0, 10, 3, 3)));
   EXPECT_EQ(ToExtended(scale.KX), 10.0L);  // completed before the failing step
   EXPECT_EQ(scale.KY, before.KY);
   EXPECT_EQ(scale.X0, before.X0);
 
   scale = before;
-  EXPECT_EQ(FitError(scale, 0, 100, 5, 5, 0, 1), TRunErrorKind::FloatInvalidOperation);
-  EXPECT_EQ(FitError(scale, 100, 100, 0, 1e-300, 0, 1), TRunErrorKind::FloatOverflow);
+  EXPECT_TRUE(RaisesRunError(kInvalid, FitInPlace(scale, 0, 100, 5, 5, 0, 1)));
+  EXPECT_TRUE(RaisesRunError(kOverflow, FitInPlace(scale, 100, 100, 0, 1e-300, 0, 1)));
 }
 
 TEST(WorldMapping, PixelsOutsideThe32BitRangeAreInvalid) {
   const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
   for (const double far : {1e9, -1e9, 1e300}) {
-    EXPECT_THROW(MapX(scale, far), TRunError) << far;
-    try {
-      MapY(scale, far);
-    } catch (const TRunError& error) {
-      EXPECT_STREQ(error.what(), "Invalid floating point operation");
-    }
+    EXPECT_TRUE(RaisesRunError(kInvalid, [&] { MapX(scale, far); })) << far;
+    EXPECT_TRUE(RaisesRunError(kInvalid, [&] { MapY(scale, far); })) << far;
   }
 }
 

@@ -21,8 +21,8 @@ build = cmake --build --preset $(PRESET) -j $(JOBS)
 SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
-.PHONY: run build test asan format check-format tidy fuzz bench-build bench soak package \
-  check-package
+.PHONY: run build test asan test-aarch64 test-windows format check-format tidy fuzz bench-build \
+  bench soak package check-package
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -42,6 +42,23 @@ test: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The headless suite cross-built for 64-bit ARM and run under qemu-user. The
+# x86-64 draw2d-snapshot is built first: the ARM one must write its very bytes.
+test-aarch64:
+	@scripts/install-deps program test aarch64
+	@cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot
+	@cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
+
+# The plotting layer and its tests cross-built for 64-bit Windows, run under wine64.
+test-windows:
+	@scripts/install-deps program windows
+	@cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows
 
 format:
 	@scripts/install-deps format

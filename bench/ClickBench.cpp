@@ -2,7 +2,9 @@
 // and ticks far from zero against ticks near it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +12,7 @@
 
 #include "app/Taviro_U.hpp"
 #include "plot/TickPlan.hpp"
+#include "plot/WorldMapping.hpp"
 
 // Counts heap allocations, so a benchmark can report how many a click makes.
 // g++ sees malloc in the replaced operator new and free in operator delete but
@@ -88,6 +91,31 @@ void PlanFarFromZero(benchmark::State& state) {
     benchmark::DoNotOptimize(draw2d::PlanTicks(1e9, 1e9 + 5));
 }
 
+// One mapped coordinate on the scene's scale: a Real6 read back, a product and
+// a sum in extended precision, a truncation. The points sweep the window so no
+// single operand pattern is measured.
+template <std::int32_t (*Map)(const draw2d::TScaleState&, double)>
+void MapPoints(benchmark::State& state) {
+  draw2d::TScaleState scale;
+  draw2d::FitScale(scale, 270, 275, -40, 70, -30, 80);
+  std::array<double, 256> points{};
+  for (std::size_t i = 0; i < points.size(); ++i)
+    points[i] = -40 + 110.0 * static_cast<double>(i) / 255;
+  std::size_t next = 0;
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(Map(scale, points[next]));
+    next = (next + 1) % points.size();
+  }
+}
+
+// The scene's two axes: step, first and last index.
+void PlanSceneTicks(benchmark::State& state) {
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(draw2d::PlanTicks(-30, 50));
+    benchmark::DoNotOptimize(draw2d::PlanTicks(-20, 60));
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({270, 275})->Args({1920, 1080})->Args({3840, 2160});
 }
@@ -98,6 +126,9 @@ BENCHMARK(TicksNearZero);
 BENCHMARK(TicksFarFromZero);
 BENCHMARK(PlanNearZero);
 BENCHMARK(PlanFarFromZero);
+BENCHMARK(MapPoints<draw2d::MapX>)->Name("MapX");
+BENCHMARK(MapPoints<draw2d::MapY>)->Name("MapY");
+BENCHMARK(PlanSceneTicks);
 
 }  // namespace
 

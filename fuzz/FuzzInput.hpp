@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "plot/Extended.hpp"
+
 namespace draw2d::fuzzing {
 
 // Reads fixed-size values off the fuzzer's bytes; past the end it yields zeros,
@@ -24,13 +26,9 @@ class TFuzzInput {
 
   // The 10 meaningful bytes of an x87 extended value, as raw bits: NaNs,
   // infinities, pseudo-denormals and unnormals included.
-  long double TakeExtended() {
-    long double value = 0;
-    std::uint8_t raw[10]{};
-    for (auto& byte : raw)
-      byte = Take<std::uint8_t>();
-    std::memcpy(&value, raw, sizeof raw);
-    return value;
+  TExtended TakeExtended() {
+    const auto significand = Take<std::uint64_t>();
+    return TExtended::FromBits(significand, Take<std::uint16_t>());
   }
 
  private:

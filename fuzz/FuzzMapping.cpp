@@ -1,7 +1,8 @@
 // FitWorld's arithmetic and the mapping for arbitrary windows, sizes and points:
 // either the pixel a plain extended-precision computation gives, or one of the
-// three floating-point errors, at the point that computation says.
-#include <cmath>
+// three floating-point errors, at the point that computation says. The plain
+// computation is the unchecked arithmetic, which fuzz_extended holds to the
+// hardware.
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,13 +21,14 @@ bool IsFloatError(const draw2d::TRunError& error) {
 }
 
 // The pixel of origin + scale * v (or origin - scale * v), when there is one.
-bool ReferencePixel(long double origin, long double scale, double v, bool subtract,
+bool ReferencePixel(draw2d::TExtended origin, draw2d::TExtended scale, double v, bool subtract,
                     std::int32_t& pixel) {
-  const long double product = scale * v;
-  const long double sum = subtract ? origin - product : origin + product;
-  const long double truncated = std::trunc(sum);
-  if (!(truncated >= -2147483648.0L && truncated <= 2147483647.0L)) return false;
-  pixel = static_cast<std::int32_t>(truncated);
+  using namespace draw2d;
+  const TExtended product = Multiply(scale, v).Value;
+  const TExtended sum = subtract ? Subtract(origin, product).Value : Add(origin, product).Value;
+  const TExtended truncated = sum >= 0 ? Floor(sum) : -Floor(-sum);
+  if (!(truncated >= -2147483648.0 && truncated <= 2147483647.0)) return false;
+  pixel = static_cast<std::int32_t>(static_cast<double>(truncated));  // an exact integer
   return true;
 }
 
@@ -67,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // Each stored value is the six-byte rounding of the plain computation.
-  const long double kx = static_cast<long double>(width) / (static_cast<long double>(xMax) - xMin);
-  const long double ky = static_cast<long double>(height) / (static_cast<long double>(yMax) - yMin);
+  const TExtended kx = Divide(width, Subtract(xMax, xMin).Value).Value;
+  const TExtended ky = Divide(height, Subtract(yMax, yMin).Value).Value;
   Check(scale.KX == ToReal6(kx));
   Check(scale.KY == ToReal6(ky));
-  Check(scale.X0 == ToReal6(ToExtended(scale.KX) * -static_cast<long double>(xMin)));
-  Check(scale.Y0 == ToReal6(ToExtended(scale.KY) * yMax));
+  Check(scale.X0 == ToReal6(Multiply(ToExtended(scale.KX), -TExtended(xMin)).Value));
+  Check(scale.Y0 == ToReal6(Multiply(ToExtended(scale.KY), yMax).Value));
   CheckPixel(scale, x, false);
   CheckPixel(scale, y, true);
   return 0;

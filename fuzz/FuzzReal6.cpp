@@ -1,6 +1,5 @@
 // Six-byte reals from arbitrary extended bit patterns, against a reference that
 // works on the integer significand instead of on the stored bytes.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t raw[10];
   for (auto& byte : raw)
     byte = input.Take<std::uint8_t>();
-  long double value = 0;
-  std::memcpy(&value, raw, sizeof raw);
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, raw, sizeof significand);
+  const TExtended value =
+      TExtended::FromBits(significand, static_cast<std::uint16_t>(raw[8] | (raw[9] << 8)));
 
   bool referenceOverflows = false;
   const std::optional<Reference> expected = ReferenceConversion(raw, referenceOverflows);
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!referenceOverflows);
   if (!expected) {
     Check(stored == Real6{});
-    Check(ToExtended(stored) == 0 && !std::signbit(ToExtended(stored)));
+    Check(ToExtended(stored).Significand() == 0 && ToExtended(stored).SignAndExponent() == 0);
     return 0;
   }
   Check(stored.Bytes[0] == expected->exponent);
@@ -77,15 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(((stored.Bytes[5] & 0x80) != 0) == expected->negative);
 
   // Reading back gives the value the bytes describe, and storing it again the same bytes.
-  const long double magnitude =
-      std::ldexp(static_cast<long double>((std::uint64_t{1} << 39) | expected->fraction),
-                 expected->exponent - 129 - 39);
-  const long double readBack = ToExtended(stored);
-  Check(readBack == (expected->negative ? -magnitude : magnitude));
+  const TExtended readBack = ToExtended(stored);
+  Check(readBack.Significand() == ((std::uint64_t{1} << 63) | expected->fraction << 24));
+  Check(readBack.BiasedExponent() == expected->exponent + 16383 - 129);
+  Check(readBack.SignBit() == expected->negative);
   Check(ToReal6(readBack) == stored);
   // For an ordinary value the stored one is within half a place of it.
-  if (std::isnormal(value)) {
-    Check(std::fabs(readBack - value) <= std::ldexp(std::fabs(readBack), -40));
+  if (IsFinite(value) && value.BiasedExponent() != 0) {
+    Check(Abs(Difference(readBack, value)) <= Product(Abs(readBack), 0x1p-40));
   }
   return 0;
 }

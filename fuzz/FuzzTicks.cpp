@@ -14,8 +14,8 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-long double Times(long double d, double step) {
-  return d * step;
+draw2d::TExtended Times(draw2d::TExtended d, double step) {
+  return draw2d::Multiply(d, step).Value;
 }
 
 // The stepping rule itself, where it is short enough to walk.
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     plan = PlanTicks(from, to);
   } catch (const TRunError& error) {
-    const long double range = static_cast<long double>(to) - from;
+    const TExtended range = Subtract(to, from).Value;
     switch (error.Kind()) {
       case TRunErrorKind::FloatInvalidOperation:
-        Check(std::isnan(range) || range == 0);
+        Check(IsNaN(range) || range == 0);
         break;
       case TRunErrorKind::FloatDivideByZero:
         Check(range < 0 || (range > 0 && range < PowerOfTen(-323)));
@@ -54,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case TRunErrorKind::IntOverflow: {
         // Only where an end of the range lies 2^31 steps or more from zero.
         const double step = PowerOfTen(DecadeExponent(from, to));
-        const long double reach = std::fmax(std::fabs(static_cast<long double>(from)),
-                                            std::fabs(static_cast<long double>(to)));
-        Check(reach / step >= 2147483646.0L);
+        const double reach = std::fmax(std::fabs(from), std::fabs(to));
+        Check(Divide(reach, step).Value >= 2147483646.0);
         break;
       }
       case TRunErrorKind::FloatOverflow:
@@ -66,18 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The step: the largest power of ten the range reaches, capped at 10^30.
-  const long double range = static_cast<long double>(to) - from;
+  const TExtended range = Subtract(to, from).Value;
   Check(plan.Exponent <= 30 && plan.Step == PowerOfTen(plan.Exponent));
-  Check(range / plan.Step >= 1);
-  Check(plan.Exponent == 30 || range / PowerOfTen(plan.Exponent + 1) < 1);
+  Check(Divide(range, plan.Step).Value >= 1);
+  Check(plan.Exponent == 30 || Divide(range, PowerOfTen(plan.Exponent + 1)).Value < 1);
 
   // The first index: never 0, and exactly the stepping rule's.
   Check(plan.First != 0 && plan.Last >= plan.First);
-  if (std::fabs(static_cast<long double>(from)) / plan.Step < 1e6) {
+  if (Divide(std::fabs(from), plan.Step).Value < 1e6) {
     Check(plan.First == SteppedFirstIndex(from, plan.Step));
   }
   // The last index: its tick lies within To unless it is the first, the next does not.
   Check(plan.Last == plan.First || Times(plan.Last, plan.Step) <= to);
-  Check(plan.Last == 2147483647 || Times(static_cast<long double>(plan.Last) + 1, plan.Step) > to);
+  Check(plan.Last == 2147483647 || Times(Add(plan.Last, 1).Value, plan.Step) > to);
   return 0;
 }

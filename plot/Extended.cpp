@@ -1,6 +1,7 @@
 #include "plot/Extended.hpp"
 
-#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "plot/RunError.hpp"
 
@@ -8,62 +9,399 @@ namespace draw2d {
 
 namespace {
 
+using F = ExtendedFormat;
+__extension__ using UInt128 = unsigned __int128;
+
 [[noreturn]] void Raise(TRunErrorKind kind) {
   throw TRunError(kind);
 }
 
-bool Finite(TExtended v) {
-  return std::isfinite(v);
+enum class TKind { Zero, Finite, Infinite, NaN, Unsupported };
+
+TKind KindOf(TExtended value) {
+  const int exponent = value.BiasedExponent();
+  const std::uint64_t significand = value.Significand();
+  if (exponent == 0) return significand == 0 ? TKind::Zero : TKind::Finite;
+  if ((significand & F::kLeadingBit) == 0) return TKind::Unsupported;  // unnormal and kin
+  if (exponent != F::kExponentMask) return TKind::Finite;
+  return (significand << 1) == 0 ? TKind::Infinite : TKind::NaN;
 }
 
-// A finite-operand operation that produced an infinity overflowed; one that
-// produced a NaN was invalid.
-TExtended Checked(TExtended result, TExtended a, TExtended b) {
-  if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) {
+// A finite non-zero value as significand * 2^(Exponent - 63), leading bit set:
+// subnormals are shifted up, so Exponent can fall below the format's range.
+struct TUnpacked {
+  bool Negative;
+  int Exponent;  // of the leading bit, unbiased
+  std::uint64_t Significand;
+};
+
+TUnpacked Unpack(TExtended value) {
+  // Exponent 0 scales like 1: subnormals and pseudo-denormals alike.
+  const int biased = value.BiasedExponent() == 0 ? 1 : value.BiasedExponent();
+  const int shift = std::countl_zero(value.Significand());
+  return {value.SignBit(), biased - F::kExponentBias - shift, value.Significand() << shift};
+}
+
+std::uint16_t SignField(bool negative) {
+  return negative ? F::kSignMask : std::uint16_t{0};
+}
+
+TExtended Zero(bool negative) {
+  return TExtended::FromBits(0, SignField(negative));
+}
+
+TExtended Infinity(bool negative) {
+  return TExtended::FromBits(F::kLeadingBit, SignField(negative) | F::kExponentMask);
+}
+
+constexpr TExtendedResult kInvalid{
+    TExtended::FromBits(F::kDefaultNaNSignificand, F::kSignMask | F::kExponentMask),
+    kInvalidOperation};
+
+// Of a non-zero m; the | 1 keeps a shift by the result defined regardless.
+int LeadingZeros(UInt128 m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  const auto low = static_cast<std::uint64_t>(m) | 1;
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+}
+
+// m >> shift, with every bit shifted out ORed into the lowest bit that stays,
+// so that rounding further up still sees that the value lay above the cut.
+UInt128 ShiftRightSticky(UInt128 m, int shift) {
+  if (shift == 0) return m;
+  if (shift >= 128) return m != 0 ? 1 : 0;
+  const bool lost = (m << (128 - shift)) != 0;
+  return (m >> shift) | (lost ? 1 : 0);
+}
+
+// Rounds m * 2^(exponent - 127), m's leading bit at 127 and its low bits sticky,
+// to nearest even in the format. A result below the normal range is shifted
+// down to the subnormal grid first and rounded once, there; one that rounds up
+// to the smallest normal gets exponent 1. Overflow gives an infinity.
+TExtendedResult Round(bool negative, int exponent, UInt128 m) {
+  int biased = exponent + F::kExponentBias;
+  if (biased < 1) {
+    m = ShiftRightSticky(m, 1 - biased);
+    biased = 0;
+  }
+  auto kept = static_cast<std::uint64_t>(m >> 64);
+  const auto rest = static_cast<std::uint64_t>(m);
+  const bool half = (rest >> 63) != 0;
+  const bool aboveHalf = (rest << 1) != 0;
+  if (half && (aboveHalf || (kept & 1) != 0)) {
+    ++kept;
+    if (kept == 0) {  // carried out of 64 bits: 1.0 of the next binade
+      kept = F::kLeadingBit;
+      ++biased;
+    }
+  }
+  if (biased == 0 && (kept & F::kLeadingBit) != 0) biased = 1;  // rounded up out of the subnormals
+  if (biased >= F::kExponentMask) return {Infinity(negative), kOverflow};
+  return {TExtended::FromBits(kept, static_cast<std::uint16_t>(SignField(negative) | biased)),
+          kNoCondition};
+}
+
+TExtendedResult Canonical(TExtended value) {
+  const TUnpacked u = Unpack(value);
+  return Round(u.Negative, u.Exponent, UInt128{u.Significand} << 64);
+}
+
+bool IsSignalling(TExtended nan) {
+  return (nan.Significand() & F::kQuietBit) == 0;
+}
+
+TExtended Quieted(TExtended nan) {
+  return TExtended::FromBits(nan.Significand() | F::kQuietBit, nan.SignAndExponent());
+}
+
+// The x87's choice between NaN operands: a quiet one over a signalling one,
+// then the larger significand, then the positive one. Signalling ones raise.
+TExtendedResult PropagateNaN(TExtended a, TKind kindA, TExtended b, TKind kindB) {
+  const unsigned conditions =
+      ((kindA == TKind::NaN && IsSignalling(a)) || (kindB == TKind::NaN && IsSignalling(b)))
+          ? kInvalidOperation
+          : kNoCondition;
+  if (kindA != TKind::NaN) return {Quieted(b), conditions};
+  if (kindB != TKind::NaN) return {Quieted(a), conditions};
+  if (IsSignalling(a) != IsSignalling(b)) return {IsSignalling(a) ? b : a, conditions};
+  if (a.Significand() != b.Significand()) {
+    return {Quieted(a.Significand() > b.Significand() ? a : b), conditions};
+  }
+  return {Quieted(a.SignBit() ? b : a), conditions};
+}
+
+// The operands that decide the result without arithmetic: unnormals, NaNs.
+bool NotANumber(TKind kind) {
+  return kind == TKind::NaN || kind == TKind::Unsupported;
+}
+
+TExtendedResult NaNResult(TExtended a, TKind kindA, TExtended b, TKind kindB) {
+  if (kindA == TKind::Unsupported || kindB == TKind::Unsupported) return kInvalid;
+  return PropagateNaN(a, kindA, b, kindB);
+}
+
+// a + b with b's sign flipped first when negateB: the one routine for both.
+TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
+  if (negateB) b = -b;
+  if (kindA == TKind::Infinite || kindB == TKind::Infinite) {
+    if (kindA == TKind::Infinite && kindB == TKind::Infinite && a.SignBit() != b.SignBit()) {
+      return kInvalid;
+    }
+    return {kindA == TKind::Infinite ? a : b, kNoCondition};
+  }
+  if (kindB == TKind::Zero) {
+    if (kindA == TKind::Zero) return {Zero(a.SignBit() && b.SignBit()), kNoCondition};
+    return Canonical(a);
+  }
+  if (kindA == TKind::Zero) return Canonical(b);
+
+  TUnpacked big = Unpack(a);
+  TUnpacked small = Unpack(b);
+  if (std::pair(big.Exponent, big.Significand) < std::pair(small.Exponent, small.Significand)) {
+    std::swap(big, small);
+  }
+  // One spare bit above for a carry, 63 below for alignment and rounding; what
+  // the alignment shifts out further is kept as a sticky bit, which cannot
+  // reach the rounding position: a difference loses at most one leading bit
+  // unless the operands are within one binade, and then nothing is shifted out.
+  const UInt128 high = UInt128{big.Significand} << 63;
+  const UInt128 low =
+      ShiftRightSticky(UInt128{small.Significand} << 63, big.Exponent - small.Exponent);
+  const UInt128 m = big.Negative == small.Negative ? high + low : high - low;
+  if (m == 0) return {Zero(false), kNoCondition};  // exact cancellation gives +0
+  const int shift = LeadingZeros(m);
+  return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
+}
+
+}  // namespace
+
+bool IsNaN(TExtended value) noexcept {
+  return NotANumber(KindOf(value));
+}
+
+bool IsInfinite(TExtended value) noexcept {
+  return KindOf(value) == TKind::Infinite;
+}
+
+bool IsFinite(TExtended value) noexcept {
+  const TKind kind = KindOf(value);
+  return kind == TKind::Zero || kind == TKind::Finite;
+}
+
+bool IsZero(TExtended value) noexcept {
+  return KindOf(value) == TKind::Zero;
+}
+
+TExtended Abs(TExtended value) noexcept {
+  return value.SignBit() ? -value : value;
+}
+
+int BinaryExponent(TExtended value) noexcept {
+  return Unpack(value).Exponent;
+}
+
+TExtended Floor(TExtended value) noexcept {
+  if (KindOf(value) != TKind::Finite) return value;
+  const TUnpacked u = Unpack(value);
+  if (u.Exponent >= F::kSignificandBits - 1) return value;  // no fraction bits
+  if (u.Exponent < 0) return u.Negative ? TExtended(-1) : Zero(false);
+  const int fractionBits = F::kSignificandBits - 1 - u.Exponent;
+  const std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+  std::uint64_t integer = u.Significand >> fractionBits;
+  if (u.Negative && (u.Significand & fractionMask) != 0) ++integer;  // toward -infinity
+  // integer <= 2^63, so the whole value fits the significand exactly.
+  const int shift = std::countl_zero(integer);
+  return Round(u.Negative, F::kSignificandBits - 1 - shift, UInt128{integer << shift} << 64).Value;
+}
+
+TExtended::operator double() const noexcept {
+  constexpr int kFractionBits = 52;
+  constexpr int kBias = 1023;
+  constexpr std::uint64_t kMaxExponent = 0x7FF;
+  constexpr std::uint64_t kQuiet = std::uint64_t{1} << (kFractionBits - 1);
+  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+  const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
+  switch (KindOf(*this)) {
+    case TKind::Zero:
+      return std::bit_cast<double>(sign);
+    case TKind::Infinite:
+      return std::bit_cast<double>(sign | kMaxExponent << kFractionBits);
+    case TKind::NaN:  // the top of the payload, made quiet
+      return std::bit_cast<double>(sign | kMaxExponent << kFractionBits | kQuiet |
+                                   ((significand_ >> 11) & kFractionMask));
+    case TKind::Unsupported:  // the default NaN
+      return std::bit_cast<double>(std::uint64_t{1} << 63 | kMaxExponent << kFractionBits | kQuiet);
+    case TKind::Finite:
+      break;
+  }
+  const TUnpacked u = Unpack(*this);
+  int biased = u.Exponent + kBias;
+  int dropped = F::kSignificandBits - 1 - kFractionBits;  // 11
+  if (biased < 1) {                                       // onto the subnormal grid
+    dropped += 1 - biased;
+    biased = 0;
+  }
+  std::uint64_t kept = 0;
+  bool roundUp = false;
+  if (dropped < 64) {
+    kept = u.Significand >> dropped;
+    const std::uint64_t rest = u.Significand << (64 - dropped);
+    roundUp = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+  } else if (dropped == 64) {  // at most half the smallest subnormal: up only above half
+    roundUp = (u.Significand << 1) != 0;
+  }
+  if (roundUp) ++kept;
+  if (biased == 0) return std::bit_cast<double>(sign | kept);  // 2^52 is the smallest normal
+  if ((kept >> (kFractionBits + 1)) != 0) {
+    kept >>= 1;
+    ++biased;
+  }
+  if (biased >= static_cast<int>(kMaxExponent)) {
+    return std::bit_cast<double>(sign | kMaxExponent << kFractionBits);
+  }
+  return std::bit_cast<double>(sign | static_cast<std::uint64_t>(biased) << kFractionBits |
+                               (kept & kFractionMask));
+}
+
+std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return std::partial_ordering::unordered;
+  if (kindA == TKind::Zero && kindB == TKind::Zero) return std::partial_ordering::equivalent;
+  if (a.SignBit() != b.SignBit()) {
+    return a.SignBit() ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  // Same sign: magnitudes order as (exponent, significand), exponent 0 read as
+  // 1 so that a pseudo-denormal equals the normal it stands for.
+  const auto key = [](TExtended v) {
+    return std::pair(v.BiasedExponent() == 0 ? 1 : v.BiasedExponent(), v.Significand());
+  };
+  const std::partial_ordering magnitude = key(a) <=> key(b);
+  if (!a.SignBit() || magnitude == std::partial_ordering::equivalent) return magnitude;
+  return magnitude == std::partial_ordering::less ? std::partial_ordering::greater
+                                                  : std::partial_ordering::less;
+}
+
+TExtendedResult Add(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, false);
+}
+
+TExtendedResult Subtract(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, true);
+}
+
+TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
+  const bool negative = a.SignBit() != b.SignBit();
+  if (kindA == TKind::Infinite || kindB == TKind::Infinite) {
+    if (kindA == TKind::Zero || kindB == TKind::Zero) return kInvalid;
+    return {Infinity(negative), kNoCondition};
+  }
+  if (kindA == TKind::Zero || kindB == TKind::Zero) return {Zero(negative), kNoCondition};
+  const TUnpacked x = Unpack(a);
+  const TUnpacked y = Unpack(b);
+  // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
+  const UInt128 product = UInt128{x.Significand} * y.Significand;
+  const int shift = LeadingZeros(product);
+  return Round(negative, x.Exponent + y.Exponent + 1 - shift, product << shift);
+}
+
+TExtendedResult Divide(TExtended a, TExtended b) noexcept {
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
+  const bool negative = a.SignBit() != b.SignBit();
+  if (kindA == TKind::Infinite) {
+    if (kindB == TKind::Infinite) return kInvalid;
+    return {Infinity(negative), kNoCondition};
+  }
+  if (kindB == TKind::Infinite) return {Zero(negative), kNoCondition};
+  if (kindB == TKind::Zero) {
+    if (kindA == TKind::Zero) return kInvalid;
+    return {Infinity(negative), kDivideByZero};
+  }
+  if (kindA == TKind::Zero) return {Zero(negative), kNoCondition};
+  const TUnpacked x = Unpack(a);
+  const TUnpacked y = Unpack(b);
+  // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 64 from
+  // one long division, two more from its remainder; what remains is sticky.
+  const UInt128 dividend = UInt128{x.Significand} << 64;
+  UInt128 quotient = dividend / y.Significand;
+  UInt128 remainder = dividend % y.Significand;
+  for (int bit = 0; bit < 2; ++bit) {
+    remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= y.Significand) {
+      remainder -= y.Significand;
+      quotient |= 1;
+    }
+  }
+  const int shift = LeadingZeros(quotient);
+  const UInt128 m = (quotient << shift) | (remainder != 0 ? 1 : 0);
+  return Round(negative, x.Exponent - y.Exponent + 61 - shift, m);
+}
+
+namespace {
+
+// The hardware's conditions as errors. An invalid operation on a NaN operand
+// passes the NaN on, as the unchecked hardware result would.
+TExtended Checked(TExtendedResult result, TExtended a, TExtended b) {
+  if ((result.Conditions & kInvalidOperation) != 0 && !IsNaN(a) && !IsNaN(b)) {
     Raise(TRunErrorKind::FloatInvalidOperation);
   }
-  if (std::isinf(result) && Finite(a) && Finite(b)) Raise(TRunErrorKind::FloatOverflow);
-  return result;
+  if ((result.Conditions & kOverflow) != 0) Raise(TRunErrorKind::FloatOverflow);
+  return result.Value;
 }
 
 }  // namespace
 
 TExtended Sum(TExtended a, TExtended b) {
-  return Checked(a + b, a, b);
+  return Checked(Add(a, b), a, b);
 }
 
 TExtended Difference(TExtended a, TExtended b) {
-  return Checked(a - b, a, b);
+  return Checked(Subtract(a, b), a, b);
 }
 
 TExtended Product(TExtended a, TExtended b) {
-  return Checked(a * b, a, b);
+  return Checked(Multiply(a, b), a, b);
 }
 
 TExtended Quotient(TExtended a, TExtended b) {
-  if (b == 0 && !std::isnan(a)) {
-    Raise(a == 0 ? TRunErrorKind::FloatInvalidOperation : TRunErrorKind::FloatDivideByZero);
+  if (IsZero(b) && !IsNaN(a)) {
+    Raise(IsZero(a) ? TRunErrorKind::FloatInvalidOperation : TRunErrorKind::FloatDivideByZero);
   }
-  return Checked(a / b, a, b);
+  return Checked(Divide(a, b), a, b);
 }
 
 bool Less(TExtended a, TExtended b) {
-  if (std::isnan(a) || std::isnan(b)) Raise(TRunErrorKind::FloatInvalidOperation);
+  if (IsNaN(a) || IsNaN(b)) Raise(TRunErrorKind::FloatInvalidOperation);
   return a < b;
 }
 
 bool LessOrEqual(TExtended a, TExtended b) {
-  if (std::isnan(a) || std::isnan(b)) Raise(TRunErrorKind::FloatInvalidOperation);
+  if (IsNaN(a) || IsNaN(b)) Raise(TRunErrorKind::FloatInvalidOperation);
   return a <= b;
 }
 
 std::int32_t TruncToInt32(TExtended value) {
-  const TExtended truncated = std::trunc(value);
-  constexpr auto kMin = static_cast<TExtended>(std::numeric_limits<std::int32_t>::min());
-  constexpr auto kMax = static_cast<TExtended>(std::numeric_limits<std::int32_t>::max());
-  // Written so that a NaN fails the test too.
-  if (!(truncated >= kMin && truncated <= kMax)) Raise(TRunErrorKind::FloatInvalidOperation);
-  return static_cast<std::int32_t>(truncated);
+  const TKind kind = KindOf(value);
+  if (kind == TKind::Zero) return 0;
+  if (kind != TKind::Finite) Raise(TRunErrorKind::FloatInvalidOperation);
+  const TUnpacked u = Unpack(value);
+  if (u.Exponent < 0) return 0;
+  constexpr int kIntegerBits = 31;  // 2^31 is the largest magnitude, and only below zero
+  if (u.Exponent > kIntegerBits) Raise(TRunErrorKind::FloatInvalidOperation);
+  const std::uint64_t magnitude = u.Significand >> (F::kSignificandBits - 1 - u.Exponent);
+  const std::uint64_t limit = std::uint64_t{1} << kIntegerBits;
+  if (magnitude > (u.Negative ? limit : limit - 1)) Raise(TRunErrorKind::FloatInvalidOperation);
+  const auto wide = static_cast<std::int64_t>(magnitude);
+  return static_cast<std::int32_t>(u.Negative ? -wide : wide);
 }
 
 }  // namespace draw2d

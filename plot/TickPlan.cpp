@@ -27,24 +27,25 @@ std::array<double, kPowerCount> MakePowersOfTen() {
   return powers;
 }
 
+// index is an integer here.
 std::int32_t ToIndex(TExtended index) {
-  constexpr auto kMin = static_cast<TExtended>(std::numeric_limits<std::int32_t>::min());
-  constexpr auto kMax = static_cast<TExtended>(std::numeric_limits<std::int32_t>::max());
+  constexpr TExtended kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr TExtended kMax = std::numeric_limits<std::int32_t>::max();
   if (!(index >= kMin && index <= kMax)) throw TRunError(TRunErrorKind::IntOverflow);
-  return static_cast<std::int32_t>(index);
+  return TruncToInt32(index);
 }
 
 // Largest integer k with round(k * S) <= x, for S > 0. Because rounding is
 // monotone, the quotient's floor is at most one or two steps away from it; the
 // stepping rule is only ever asked about those neighbours.
 TExtended LargestIndexAtMost(TExtended x, double step) {
-  constexpr TExtended kFarOutside = 0x1p40L;  // well past the 32-bit range, still exact
-  TExtended k = std::floor(Quotient(x, step));
-  if (!(std::fabs(k) < kFarOutside)) throw TRunError(TRunErrorKind::IntOverflow);
-  while (LessOrEqual(Product(k + 1, step), x))
-    ++k;
+  constexpr TExtended kFarOutside = 0x1p40;  // well past the 32-bit range, still exact
+  TExtended k = Floor(Quotient(x, step));
+  if (!(Abs(k) < kFarOutside)) throw TRunError(TRunErrorKind::IntOverflow);
+  while (LessOrEqual(Product(Sum(k, 1), step), x))
+    k = Sum(k, 1);
   while (Less(x, Product(k, step)))
-    --k;
+    k = Difference(k, 1);
   return k;
 }
 
@@ -54,9 +55,9 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
 // rounding of a subnormal step), so the test fails for it and for every larger
 // step. Other ranges walk all the way, to the error they raise.
 int FirstCandidateExponent(TExtended range) {
-  if (!(range > 0) || std::isinf(range)) return kLargestExponent;
+  if (!(range > 0) || IsInfinite(range)) return kLargestExponent;
   constexpr double kLog10Of2 = 0.30103;  // off by under 1e-5 of a decade: well inside the margin
-  const int decade = static_cast<int>(std::ceil((std::ilogb(range) + 1) * kLog10Of2)) + 1;
+  const int decade = static_cast<int>(std::ceil((BinaryExponent(range) + 1) * kLog10Of2)) + 1;
   return std::min(decade, kLargestExponent);
 }
 
@@ -82,13 +83,13 @@ std::int32_t FirstTickIndex(double From, double Step) {
   // because rounding to nearest is symmetric: (d - 1) * S >= From is
   // (1 - d) * S <= -From.
   const bool nonNegative = LessOrEqual(0, From);
-  const TExtended magnitude = nonNegative ? From : -static_cast<TExtended>(From);
+  const TExtended magnitude = nonNegative ? From : -TExtended(From);
   const TExtended d = std::max(TExtended{1}, LargestIndexAtMost(magnitude, Step));
   return ToIndex(nonNegative ? d : -d);
 }
 
 std::int32_t LastTickIndex(std::int32_t First, double To, double Step) {
-  return ToIndex(std::max(static_cast<TExtended>(First), LargestIndexAtMost(To, Step)));
+  return ToIndex(std::max(TExtended{First}, LargestIndexAtMost(To, Step)));
 }
 
 TTickPlan PlanTicks(double From, double To) {

@@ -6,7 +6,7 @@ void FitScale(TScaleState& scale, int width, int height, double XMin, double XMa
               double YMax) {
   scale.KX = ToReal6(Quotient(width, Difference(XMax, XMin)));
   scale.KY = ToReal6(Quotient(height, Difference(YMax, YMin)));
-  scale.X0 = ToReal6(Product(ToExtended(scale.KX), -static_cast<TExtended>(XMin)));
+  scale.X0 = ToReal6(Product(ToExtended(scale.KX), -TExtended(XMin)));
   scale.Y0 = ToReal6(Product(ToExtended(scale.KY), YMax));
 }
 

@@ -13,8 +13,14 @@ namespace {
 
 using testing_support::RaisesRunError;
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr TExtended kInf = std::numeric_limits<double>::infinity();
+constexpr TExtended kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// 2^e, also beyond the range of double.
+constexpr TExtended PowerOfTwo(int e) {
+  return TExtended::FromBits(ExtendedFormat::kLeadingBit,
+                             static_cast<std::uint16_t>(ExtendedFormat::kExponentBias + e));
+}
 
 constexpr auto kOverflow = TRunErrorKind::FloatOverflow;
 constexpr auto kZeroDivide = TRunErrorKind::FloatDivideByZero;
@@ -22,13 +28,13 @@ constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
 
 TEST(ExtendedArithmetic, RaisesTheHardwareConditions) {
   EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(270, 0); }));
-  EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(-1, -0.0L); }));
+  EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(-1, -0.0); }));
   EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(-kInf, 0); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { Quotient(0, 0); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { Quotient(kInf, kInf); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { Product(0, kInf); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { Difference(kInf, kInf); }));
-  EXPECT_TRUE(RaisesRunError(kOverflow, [] { Product(0x1p16000L, 0x1p16000L); }));
+  EXPECT_TRUE(RaisesRunError(kOverflow, [] { Product(PowerOfTwo(16000), PowerOfTwo(16000)); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { Less(kNaN, 1); }));
   EXPECT_TRUE(RaisesRunError(kInvalid, [] { LessOrEqual(0, kNaN); }));
 }
@@ -47,23 +53,25 @@ TEST(RunErrors, CarryTheTextsTheUserSees) {
 }
 
 TEST(ExtendedArithmetic, PassesQuietNaNsAndInfinitiesThrough) {
-  EXPECT_TRUE(std::isnan(Sum(kNaN, 1)));
-  EXPECT_TRUE(std::isnan(Quotient(kNaN, 0)));
+  EXPECT_TRUE(IsNaN(Sum(kNaN, 1)));
+  EXPECT_TRUE(IsNaN(Quotient(kNaN, 0)));
   EXPECT_EQ(Product(kInf, 2), kInf);
   EXPECT_EQ(Quotient(1, kInf), 0);
-  EXPECT_EQ(Quotient(270, 110), 270.0L / 110.0L);
+  EXPECT_EQ(Quotient(270, 110).Significand(), 0x9D1745D1745D1746);
 }
 
 TEST(TruncToInt32, TruncatesTowardZeroWithinTheRange) {
   struct Case {
-    long double value;
+    TExtended value;
     std::int32_t expected;
   };
-  for (const Case c : {Case{98.99L, 98}, Case{-0.99L, 0}, Case{-1.5L, -1},
-                       Case{2147483647.99L, 2147483647}, Case{-2147483648.99L, -2147483647 - 1}}) {
+  for (const Case c :
+       {Case{98.99, 98}, Case{-0.99, 0}, Case{-1.5, -1}, Case{2147483647.99, 2147483647},
+        Case{-2147483648.99, -2147483647 - 1}, Case{TExtended::FromBits(1, 0), 0}}) {
     EXPECT_EQ(TruncToInt32(c.value), c.expected) << static_cast<double>(c.value);
   }
-  for (const long double outside : {2147483648.0L, -2147483649.0L, kInf, -kInf, kNaN}) {
+  for (const TExtended outside :
+       {TExtended(2147483648.0), TExtended(-2147483649.0), kInf, -kInf, kNaN, PowerOfTwo(16000)}) {
     EXPECT_TRUE(RaisesRunError(kInvalid, [=] { TruncToInt32(outside); }))
         << static_cast<double>(outside);
   }

@@ -26,9 +26,16 @@ std::string Hex(const Real6& value) {
   return text;
 }
 
+// 1 + 2^-40 - 2^-63: every bit below the first dropped one is set.
+constexpr TExtended kBelowHalf = TExtended::FromBits(0x80000000007FFFFF, 0x3FFF);
+// The extended value nearest 2.4, which lies above it.
+constexpr TExtended kTwoPointFour = TExtended::FromBits(0x999999999999999A, 0x4000);
+// 270 / 110 rounded to extended.
+constexpr TExtended kScale = TExtended::FromBits(0x9D1745D1745D1746, 0x4000);
+
 struct StoredCase {
   const char* name;
-  long double value;
+  TExtended value;
   const char* bytes;  // byte 0 first
 };
 
@@ -39,65 +46,64 @@ TEST_P(Real6Storage, StoresTheExactBytes) {
 }
 
 void PrintTo(const StoredCase& c, std::ostream* out) {
-  std::ostringstream value;
-  value << std::hexfloat << c.value;
+  std::ostringstream value;  // the extended bits: sign and exponent, significand
+  value << std::hex << std::uppercase << c.value.SignAndExponent() << ' ' << c.value.Significand();
   *out << value.str() << " -> " << c.bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedValuesAndRoundingEdges, Real6Storage,
     testing::Values(
-        StoredCase{"minus20", -20.0L, "85 00 00 00 00 A0"},
-        StoredCase{"50", 50.0L, "86 00 00 00 00 48"}, StoredCase{"10", 10.0L, "84 00 00 00 00 20"},
-        StoredCase{"70", 70.0L, "87 00 00 00 00 0C"}, StoredCase{"1", 1.0L, "81 00 00 00 00 00"},
-        StoredCase{"minus1", -1.0L, "81 00 00 00 00 80"},
+        StoredCase{"minus20", -20.0, "85 00 00 00 00 A0"},
+        StoredCase{"50", 50.0, "86 00 00 00 00 48"}, StoredCase{"10", 10.0, "84 00 00 00 00 20"},
+        StoredCase{"70", 70.0, "87 00 00 00 00 0C"}, StoredCase{"1", 1.0, "81 00 00 00 00 00"},
+        StoredCase{"minus1", -1.0, "81 00 00 00 00 80"},
         // Zero and anything below 2^-128 after rounding: six zero bytes, sign lost.
-        StoredCase{"zero", 0.0L, "00 00 00 00 00 00"},
-        StoredCase{"minus_zero", -0.0L, "00 00 00 00 00 00"},
-        StoredCase{"half_the_smallest", 0x1p-129L, "00 00 00 00 00 00"},
-        StoredCase{"minus_just_below_the_smallest", -0x1.fffffffffep-129L, "00 00 00 00 00 00"},
-        StoredCase{"extended_denormal", std::numeric_limits<long double>::denorm_min(),
-                   "00 00 00 00 00 00"},
+        StoredCase{"zero", 0.0, "00 00 00 00 00 00"},
+        StoredCase{"minus_zero", -0.0, "00 00 00 00 00 00"},
+        StoredCase{"half_the_smallest", 0x1p-129, "00 00 00 00 00 00"},
+        StoredCase{"minus_just_below_the_smallest", -0x1.fffffffffep-129, "00 00 00 00 00 00"},
+        StoredCase{"extended_denormal", TExtended::FromBits(1, 0), "00 00 00 00 00 00"},
         // The smallest stored magnitude, and a value just below it that rounds up to it.
-        StoredCase{"smallest", 0x1p-128L, "01 00 00 00 00 00"},
-        StoredCase{"rounds_up_to_the_smallest", 0x1.ffffffffffcp-129L, "01 00 00 00 00 00"},
+        StoredCase{"smallest", 0x1p-128, "01 00 00 00 00 00"},
+        StoredCase{"rounds_up_to_the_smallest", 0x1.ffffffffffcp-129, "01 00 00 00 00 00"},
         // The 41st bit alone decides: halves go away from zero.
-        StoredCase{"1_plus_half_a_last_bit", 1.0L + 0x1p-40L, "81 01 00 00 00 00"},
-        StoredCase{"minus_1_plus_half_a_last_bit", -(1.0L + 0x1p-40L), "81 01 00 00 00 80"},
-        StoredCase{"1_plus_a_quarter_last_bit", 1.0L + 0x1p-41L, "81 00 00 00 00 00"},
-        StoredCase{"1_plus_just_below_half_a_last_bit", 1.0L + 0x1p-40L - 0x1p-63L,
-                   "81 00 00 00 00 00"},
+        StoredCase{"1_plus_half_a_last_bit", 1.0 + 0x1p-40, "81 01 00 00 00 00"},
+        StoredCase{"minus_1_plus_half_a_last_bit", -(1.0 + 0x1p-40), "81 01 00 00 00 80"},
+        StoredCase{"1_plus_a_quarter_last_bit", 1.0 + 0x1p-41, "81 00 00 00 00 00"},
+        StoredCase{"1_plus_just_below_half_a_last_bit", kBelowHalf, "81 00 00 00 00 00"},
         // 2.4: the first dropped bit is 1, so it is stored above 2.4.
-        StoredCase{"2p4", 2.4L, "82 9A 99 99 99 19"},
+        StoredCase{"2p4", kTwoPointFour, "82 9A 99 99 99 19"},
         // Forty ones that round up carry into the exponent with a zero fraction.
-        StoredCase{"carries_into_the_exponent", 0x1.fffffffffff8p0L, "82 00 00 00 00 00"},
+        StoredCase{"carries_into_the_exponent", 0x1.fffffffffff8p0, "82 00 00 00 00 00"},
         // The largest value.
-        StoredCase{"largest", 0x1.fffffffffep126L, "FF FF FF FF FF 7F"}),
+        StoredCase{"largest", 0x1.fffffffffep126, "FF FF FF FF FF 7F"}),
     [](const testing::TestParamInfo<StoredCase>& test) { return std::string(test.param.name); });
 
 TEST(Real6, ReadsBackExactly) {
-  for (const long double value : {-20.0L, 70.0L, 2.4L, 0x1p-128L, 0x1.fffffffffep126L,
-                                  -0x1.23456789ap-77L, 270.0L / 110.0L}) {
+  for (const TExtended value :
+       {TExtended(-20.0), TExtended(70.0), kTwoPointFour, TExtended(0x1p-128),
+        TExtended(0x1.fffffffffep126), TExtended(-0x1.23456789ap-77), kScale}) {
     const Real6 stored = ToReal6(value);
     EXPECT_EQ(ToReal6(ToExtended(stored)), stored) << static_cast<double>(value);
   }
-  EXPECT_EQ(ToExtended(ToReal6(-20)), -20.0L);
-  EXPECT_GT(ToExtended(ToReal6(2.4)), 2.4L);
-  EXPECT_EQ(ToExtended(ToReal6(0x1.fffffffffep126L)), 0x1.fffffffffep126L);
+  EXPECT_EQ(ToExtended(ToReal6(-20)), -20.0);
+  EXPECT_GT(ToExtended(ToReal6(2.4)), kTwoPointFour);
+  EXPECT_EQ(ToExtended(ToReal6(0x1.fffffffffep126)), 0x1.fffffffffep126);
 }
 
 TEST(Real6, ZeroExponentByteMeansPlusZeroWhateverFollows) {
   Real6 value;
   value.Bytes = {0x00, 0x12, 0x34, 0x56, 0x78, 0x9A};
-  const long double read = ToExtended(value);
-  EXPECT_EQ(read, 0.0L);
-  EXPECT_FALSE(std::signbit(read));
+  const TExtended read = ToExtended(value);
+  EXPECT_EQ(read.Significand(), 0U);
+  EXPECT_EQ(read.SignAndExponent(), 0U);
 }
 
 TEST(Real6, OverflowRaisesAndKeepsTheDestination) {
-  const long double inf = std::numeric_limits<long double>::infinity();
-  for (const long double value : {0x1p127L, -0x1p127L, 0x1.ffffffffffp126L, inf, -inf,
-                                  std::numeric_limits<long double>::quiet_NaN(), 1e300L}) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double value : {0x1p127, -0x1p127, 0x1.ffffffffffp126, inf, -inf,
+                             std::numeric_limits<double>::quiet_NaN(), 1e300}) {
     Real6 destination = ToReal6(7);
     EXPECT_TRUE(RaisesRunError(TRunErrorKind::FloatOverflow, [&] { destination = ToReal6(value); }))
         << static_cast<double>(value);

@@ -59,8 +59,8 @@ TEST_F(TriangleScene, LeavesTheCanvasStateItDescribes) {
   EXPECT_EQ(Canvas().Brush.Color, clWhite);
   EXPECT_EQ(Canvas().Font.Color, clRed);
   EXPECT_EQ(Canvas().Font.Height, 10);
-  EXPECT_EQ(ToExtended(Taviro_U::XMin), -40.0L);
-  EXPECT_EQ(ToExtended(Taviro_U::YMax), 80.0L);
+  EXPECT_EQ(ToExtended(Taviro_U::XMin), -40.0);
+  EXPECT_EQ(ToExtended(Taviro_U::YMax), 80.0);
 }
 
 TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {

@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickPlanCases,
 std::int32_t SteppedFirstIndex(double from, double step) {
   std::int32_t d = from >= 0 ? 1 : -1;
   if (from >= 0) {
-    while (static_cast<long double>(d + 1) * step <= from)
+    while (Product(d + 1, step) <= from)
       ++d;
   } else {
-    while (static_cast<long double>(d - 1) * step >= from)
+    while (Product(d - 1, step) >= from)
       --d;
   }
   return d;
@@ -82,7 +82,7 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnBoundaries) {
   for (const int n : {-3, -1, 0, 1, 23}) {
     const double step = PowerOfTen(n);
     for (const int k : {1, 2, 3, 7, 10, 49, 99, 100, 101, 12345, 999999}) {
-      const auto onProduct = static_cast<double>(static_cast<long double>(k) * step);
+      const auto onProduct = static_cast<double>(Product(k, step));
       for (const double base : {onProduct, -onProduct}) {
         for (const double from :
              {base, std::nextafter(base, -INFINITY), std::nextafter(base, INFINITY), base / 2}) {
@@ -108,9 +108,9 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
 
 // The step as the walk from 10^30 finds it, one exponent at a time.
 int WalkedExponent(double from, double to) {
-  const long double range = static_cast<long double>(to) - from;
+  const TExtended range = Difference(to, from);
   int n = 30;
-  while (range / PowerOfTen(n) < 1)
+  while (Divide(range, PowerOfTen(n)).Value < 1)  // unchecked: a zero step ends the walk
     --n;
   return n;
 }
@@ -201,7 +201,9 @@ TEST(TickLabels, ArePlainIntegers) {
   EXPECT_EQ(TickLabel(0), "0");
   EXPECT_EQ(TickLabel(30), "30");
   EXPECT_EQ(TickPosition(-3, 10), -30.0);
-  EXPECT_EQ(TickPosition(3, 0.1), static_cast<double>(3.0L * 0.1));
+  // 3 * 0.1 rounded to extended lies halfway between two doubles; the even one
+  // is the double above the one nearest 0.3.
+  EXPECT_EQ(TickPosition(3, 0.1), 0x1.3333333333334p-2);
 }
 
 }  // namespace

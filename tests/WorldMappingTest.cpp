@@ -23,11 +23,12 @@ TScaleState Fitted(int width, int height, double xMin, double xMax, double yMin,
 TEST(WorldMapping, SceneWindowOnTheDesignedImage) {
   const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
   // KX is 270/110 rounded to six bytes, which lands just below the quotient.
-  EXPECT_LT(ToExtended(scale.KX), 270.0L / 110.0L);
-  EXPECT_EQ(ToExtended(scale.KX), ToExtended(ToReal6(270.0L / 110.0L)));
-  EXPECT_EQ(ToExtended(scale.KY), 2.5L);
+  const TExtended exactScale = Quotient(270, 110);
+  EXPECT_LT(ToExtended(scale.KX), exactScale);
+  EXPECT_EQ(ToExtended(scale.KX), ToExtended(ToReal6(exactScale)));
+  EXPECT_EQ(ToExtended(scale.KY), 2.5);
   EXPECT_NEAR(static_cast<double>(ToExtended(scale.X0)), 98.1818181817, 1e-9);
-  EXPECT_EQ(ToExtended(scale.Y0), 200.0L);
+  EXPECT_EQ(ToExtended(scale.Y0), 200.0);
 
   struct Case {
     double world;
@@ -88,7 +89,7 @@ TEST(WorldMapping, FailedFitKeepsTheStepsItCompleted) {
 
   scale = before;
   EXPECT_TRUE(RaisesRunError(kZeroDivide, FitInPlace(scale, 100, 100, 0, 10, 3, 3)));
-  EXPECT_EQ(ToExtended(scale.KX), 10.0L);  // completed before the failing step
+  EXPECT_EQ(ToExtended(scale.KX), 10.0);  // completed before the failing step
   EXPECT_EQ(scale.KY, before.KY);
   EXPECT_EQ(scale.X0, before.X0);
 

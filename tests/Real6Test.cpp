@@ -9,22 +9,13 @@
 
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
+#include "tests/Real6Hex.hpp"
 
 namespace draw2d {
 namespace {
 
+using testing_support::Hex;
 using testing_support::RaisesRunError;
-
-std::string Hex(const Real6& value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (const auto byte : value.Bytes) {
-    if (!text.empty()) text += ' ';
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
-}
 
 // 1 + 2^-40 - 2^-63: every bit below the first dropped one is set.
 constexpr TExtended kBelowHalf = TExtended::FromBits(0x80000000007FFFFF, 0x3FFF);

@@ -106,6 +106,17 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
   }
 }
 
+TEST(LargestIndexSearch, StepsBackWhenTheQuotientRoundsUpOntoAnIndex) {
+  // 1639.9 lies just below 16399 * 0.1 as extended rounds that product, and so
+  // close to it that the extended quotient 1639.9 / 0.1 rounds up to 16399:
+  // the floor of the quotient is one index too many.
+  ASSERT_EQ(Quotient(1639.9, 0.1), 16399);
+  ASSERT_TRUE(Less(1639.9, Product(16399, 0.1)));
+  EXPECT_EQ(FirstTickIndex(1639.9, 0.1), 16398);
+  EXPECT_EQ(FirstTickIndex(-1639.9, 0.1), -16398);
+  EXPECT_EQ(LastTickIndex(1, 1639.9, 0.1), 16398);
+}
+
 // The step as the walk from 10^30 finds it, one exponent at a time.
 int WalkedExponent(double from, double to) {
   const TExtended range = Difference(to, from);

@@ -4,10 +4,12 @@
 
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
+#include "tests/Real6Hex.hpp"
 
 namespace draw2d {
 namespace {
 
+using testing_support::Hex;
 using testing_support::RaisesRunError;
 
 constexpr auto kOverflow = TRunErrorKind::FloatOverflow;
@@ -23,12 +25,11 @@ TScaleState Fitted(int width, int height, double xMin, double xMax, double yMin,
 TEST(WorldMapping, SceneWindowOnTheDesignedImage) {
   const TScaleState scale = Fitted(270, 275, -40, 70, -30, 80);
   // KX is 270/110 rounded to six bytes, which lands just below the quotient.
-  const TExtended exactScale = Quotient(270, 110);
-  EXPECT_LT(ToExtended(scale.KX), exactScale);
-  EXPECT_EQ(ToExtended(scale.KX), ToExtended(ToReal6(exactScale)));
-  EXPECT_EQ(ToExtended(scale.KY), 2.5);
-  EXPECT_NEAR(static_cast<double>(ToExtended(scale.X0)), 98.1818181817, 1e-9);
-  EXPECT_EQ(ToExtended(scale.Y0), 200.0);
+  EXPECT_LT(ToExtended(scale.KX), Quotient(270, 110));
+  EXPECT_EQ(Hex(scale.KX), "82 74 D1 45 17 1D");  // 2.454545454544...
+  EXPECT_EQ(Hex(scale.KY), "82 00 00 00 00 20");  // 2.5
+  EXPECT_EQ(Hex(scale.X0), "87 D1 45 17 5D 44");  // 98.1818181817...
+  EXPECT_EQ(Hex(scale.Y0), "88 00 00 00 00 48");  // 200
 
   struct Case {
     double world;
@@ -49,6 +50,15 @@ TEST(WorldMapping, SixByteScaleDecidesBorderPixels) {
   EXPECT_EQ(MapX(Fitted(100, 100, -40, 70, 0, 1), -29), 10);
   // KX rounds below 202/110 and truncation goes down: XMax lands one short of W.
   EXPECT_EQ(MapX(Fitted(202, 100, -40, 70, 0, 1), 70), 201);
+}
+
+TEST(WorldMapping, OriginColumnComesFromTheStoredScale) {
+  // -50..70 on 100 pixels: KX = 5/6, which six bytes store a little below 5/6.
+  // X0 = KX * 50 formed from that stored KX ends in AA 26; formed from the
+  // unrounded quotient it would end in AB 26.
+  const TScaleState scale = Fitted(100, 100, -50, 70, 0, 1);
+  EXPECT_EQ(Hex(scale.KX), "80 55 55 55 55 55");
+  EXPECT_EQ(Hex(scale.X0), "86 AA AA AA AA 26");
 }
 
 TEST(WorldMapping, TruncatesTowardZeroAtTheEdges) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 
 #include "tests/PixelArt.hpp"
 
@@ -83,6 +84,22 @@ TEST_F(CanvasTest, WidePenStampsASquareUpAndLeftOfEachPixel) {
                    }));
 }
 
+TEST_F(CanvasTest, WidePenReachesInFromOnePixelOutside) {
+  canvas.Pen.Width = 3;
+  Line(2, -1, 2, 0);   // one step, one row above the top edge
+  Line(-1, 4, 0, 4);   // one step, one column left of the left edge
+  Line(7, -1, 5, -1);  // along the row above the top edge
+  Line(-1, 2, -1, 1);  // in the column left of the left edge
+  EXPECT_EQ(Art(), (std::vector<std::string>{
+                       ".###.###",
+                       "#.......",
+                       "#.......",
+                       "#.......",
+                       "#.......",
+                       "#.......",
+                   }));
+}
+
 TEST_F(CanvasTest, RectangleRightAndBottomEdgesAreExclusive) {
   canvas.Rectangle(1, 1, 6, 5);
   canvas.Rectangle(7, 6, 6, 5);  // swapped corners: one pixel
@@ -111,6 +128,50 @@ TEST_F(CanvasTest, DrawingFarOutsideIsClippedWithBoundedWork) {
                        "....#...",
                        ".....#..",
                    }));
+}
+
+// Six columns and rows of distinct colours, shown as letters and digits.
+class StretchTest : public testing::Test {
+ protected:
+  static constexpr char kNames[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  TBitmap source{6, 6, clWhite};
+  std::map<TColor, char> legend;
+
+  void SetUp() override {
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const auto index = static_cast<std::uint8_t>(y * 6 + x);
+        source.SetPixel(x, y, RGB(index, 0, 0));
+        legend[RGB(index, 0, 0)] = kNames[index];
+      }
+    }
+  }
+  std::vector<std::string> Stretched(int width, int height) const {
+    TBitmap target(width, height, clWhite);
+    StretchNearest(source, target, target.Bounds());
+    return PixelArt(target, legend);
+  }
+};
+
+TEST_F(StretchTest, TakesThePixelUnderEachTargetPixelsTopLeftCorner) {
+  // 3:2 up, then 2:3 down: x * sw / aw and y * sh / ah, rounded down.
+  EXPECT_EQ(Stretched(9, 9), (std::vector<std::string>{
+                                 "aabccdeef",
+                                 "aabccdeef",
+                                 "gghiijkkl",
+                                 "mmnoopqqr",
+                                 "mmnoopqqr",
+                                 "sstuuvwwx",
+                                 "yyz001223",
+                                 "yyz001223",
+                                 "445667889",
+                             }));
+  EXPECT_EQ(Stretched(4, 4), (std::vector<std::string>{
+                                 "abde",
+                                 "ghjk",
+                                 "stvw",
+                                 "yz12",
+                             }));
 }
 
 TEST(CanvasText, TextOutFillsItsCellAndMovesToItsRightEnd) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/RunError.hpp"
+#include "plot/TickPlan.hpp"
 #include "tests/DrawingFixture.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/PictureComparison.hpp"
@@ -86,6 +87,25 @@ TEST_F(TickDrawing, MarksAreSixPixelsLong) {
     EXPECT_EQ(Surface().Pixel(c, 197), clBlue);
     EXPECT_EQ(Surface().Pixel(c, 202), clBlue);
   }
+}
+
+TEST_F(TickDrawing, OffsetsNearThe32BitLimitsSaturateInsteadOfWrapping) {
+  // One world unit per pixel: column x, row 275 - y. Ticks at 100 and 200
+  // have on-surface positions along the axis, while the axis line lies within
+  // three pixels of a 32-bit limit. A mark end that wrapped round would draw
+  // the mark across the whole surface.
+  form.FitWorld(0, 270, 0, 275);
+  Canvas().Pen.Color = clBlue;
+  form.TicksY(clRed, 100, 200, 2147483646);   // column INT32_MAX - 1
+  form.TicksY(clRed, 100, 200, -2147483647);  // column INT32_MIN + 1
+  // The exponent, last drawn, sits 10 columns left of INT32_MIN + 1: at
+  // INT32_MIN, and the text leaves the current position at its right end.
+  EXPECT_EQ(
+      Canvas().PenPos(),
+      (TPoint{static_cast<std::int32_t>(INT32_MIN + Canvas().TextWidth(TickLabel(2))), 75 - 30}));
+  form.TicksX(clRed, 100, 200, -2147483371);  // row INT32_MAX - 1
+  form.TicksX(clRed, 100, 200, 2147483922);   // row INT32_MIN + 1
+  EXPECT_EQ(CountPixels(Surface(), Surface().Bounds(), clWhite), 270 * 275);
 }
 
 TEST_F(TickDrawing, EmptyOrReversedRangeDrawsNothing) {

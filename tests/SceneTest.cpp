@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/Snapshot.hpp"
+#include "png/PngFile.hpp"
 #include "tests/DrawingFixture.hpp"
 #include "tests/PictureComparison.hpp"
 #include "tests/PixelArt.hpp"
@@ -86,6 +87,13 @@ TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {
 TEST(TriangleClicks, MatchTheGoldenImage) {
   EXPECT_TRUE(MatchesGolden(RenderSnapshot({.Clicks = 1, .ClientSize = std::nullopt}).Frame,
                             "triangle", "scripts/record-golden"));
+}
+
+// README shows a copy of the golden image; recording writes both.
+TEST(TriangleClicks, ReadmeShowsTheGoldenImage) {
+  const std::string source = DRAW2D_SOURCE_DIR;
+  EXPECT_TRUE(SamePicture(ReadPng(source + "/docs/triangle.png"),
+                          ReadPng(source + "/tests/golden/triangle.png")));
 }
 
 TEST(TriangleClicks, AfterAResizeMapOntoTheControlButDrawIntoTheFirstSurface) {

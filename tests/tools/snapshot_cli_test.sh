@@ -38,11 +38,11 @@ expect_usage_error "output is a folder" "$work/target.png"
 rmdir "$work/target.png"
 
 "$snapshot" "$work/now.png" || fail "snapshot failed"
-differing=$(compare -metric AE "$work/now.png" "$source_dir/docs/triangle.png" null: 2>&1)
+differing=$(compare -metric AE "$work/now.png" "$source_dir/tests/golden/triangle.png" null: 2>&1)
 [[ "$differing" == "0" ]] ||
-  fail "docs/triangle.png differs from a fresh snapshot in $differing pixels;" \
-       "re-make it with: build/default/tools/draw2d-snapshot docs/triangle.png"
-echo "ok: docs/triangle.png is current"
+  fail "tests/golden/triangle.png differs from a fresh snapshot in $differing pixels;" \
+       "if the change is intended, record it: scripts/record-golden"
+echo "ok: the snapshot matches tests/golden/triangle.png"
 
 (( failures == 0 )) || exit 1
 echo "snapshot CLI test passed"

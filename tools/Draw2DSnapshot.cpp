@@ -8,16 +8,24 @@
 
 #include "app/Snapshot.hpp"
 #include "png/PngFile.hpp"
+#include "tools/OutputFile.hpp"
 
 namespace {
+
+constexpr int kMaxClicks = 1000000;
+constexpr int kMaxSide = 16384;  // a frame of 16384 x 16384 takes 1 GiB of memory
 
 constexpr std::string_view kUsage =
     "usage: draw2d-snapshot [--clicks N] [--size WxH] OUTPUT.png\n"
     "\n"
     "Runs the Draw2D window in memory and writes what it shows as a PNG.\n"
-    "  --clicks N   clicks after start-up (default 1; 0 gives the start-up prompt)\n"
-    "  --size WxH   resize the client area to W x H after start-up, before the clicks;\n"
-    "               the drawing surface keeps its first size and is shown stretched\n";
+    "  --clicks N   clicks after start-up, 0 to 1000000 (default 1; 0 gives the\n"
+    "               start-up prompt)\n"
+    "  --size WxH   resize the client area to W x H after start-up, before the clicks,\n"
+    "               each from 1 to 16384 (the frame takes W x H x 4 bytes of memory);\n"
+    "               the drawing surface keeps its first size and is shown stretched\n"
+    "  OUTPUT.png   replaced whole, or left as it was on failure; '-' writes to\n"
+    "               standard output; a device, FIFO or socket is written into\n";
 
 struct UsageError {
   std::string message;
@@ -32,7 +40,6 @@ std::optional<int> ParseCount(std::string_view text, int minimum, int maximum) {
 }
 
 std::pair<int, int> ParseSize(std::string_view text) {
-  constexpr int kMaxSide = 16384;
   const auto cross = text.find('x');
   if (cross != std::string_view::npos) {
     const auto width = ParseCount(text.substr(0, cross), 1, kMaxSide);
@@ -57,12 +64,13 @@ Arguments Parse(int argc, char** argv) {
       arguments.help = true;
     } else if (argument == "--clicks" && hasValue) {
       const std::string_view value = argv[++i];
-      const auto clicks = ParseCount(value, 0, 1000000);
-      if (!clicks) throw UsageError{"--clicks takes a count from 0: '" + std::string(value) + "'"};
+      const auto clicks = ParseCount(value, 0, kMaxClicks);
+      if (!clicks)
+        throw UsageError{"--clicks takes a count from 0 to 1000000: '" + std::string(value) + "'"};
       arguments.request.Clicks = *clicks;
     } else if (argument == "--size" && hasValue) {
       arguments.request.ClientSize = ParseSize(argv[++i]);
-    } else if (argument.starts_with("-")) {
+    } else if (argument.starts_with("-") && argument != "-") {
       throw UsageError{"unknown or incomplete option '" + std::string(argument) + "'"};
     } else if (arguments.output.empty()) {
       arguments.output = argument;
@@ -86,7 +94,9 @@ int main(int argc, char** argv) {
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);
     for (const auto& text : snapshot.ErrorBoxes)
       std::cerr << "draw2d-snapshot: error box: " << text << '\n';
-    draw2d::WritePng(snapshot.Frame, arguments.output);
+    draw2d::WriteOutput(arguments.output, [&snapshot](const draw2d::TByteSink& sink) {
+      draw2d::WritePng(snapshot.Frame, sink);
+    });
     return 0;
   } catch (const UsageError& error) {
     std::cerr << "draw2d-snapshot: " << error.message << " (see --help)\n";

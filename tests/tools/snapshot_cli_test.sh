@@ -10,27 +10,41 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # expect_usage_error DESCRIPTION ARGS...: exit status 2, one line on stderr.
+# With $saying set, the line must contain it.
 expect_usage_error() {
   local what=$1; shift
   local stderr status
   stderr=$("$snapshot" "$@" 2>&1 >/dev/null); status=$?
   [[ $status -eq 2 ]] || fail "$what: exit status $status instead of 2"
   [[ $(printf '%s\n' "$stderr" | wc -l) -eq 1 ]] || fail "$what: stderr not one line: $stderr"
+  [[ "$stderr" == *"${saying:-}"* ]] || fail "$what: '$stderr' does not say '$saying'"
   echo "ok: $what: $stderr"
 }
 
-"$snapshot" --help | grep -q -- "--clicks N" || fail "--help does not explain --clicks"
+# The accepted ranges are stated where a user looks: --help and the errors.
+clicks_range="0 to 1000000" size_range="1 to 16384"
+help=$("$snapshot" --help)
+for phrase in "--clicks N" "$clicks_range" "--size WxH" "$size_range" "'-'"; do
+  [[ "$help" == *"$phrase"* ]] || fail "--help does not say '$phrase'"
+done
 expect_usage_error "no output" --clicks 1
-expect_usage_error "bad count" --clicks -1 "$work/x.png"
-expect_usage_error "bad size" --size 12x "$work/x.png"
-expect_usage_error "zero size" --size 0x10 "$work/x.png"
+saying=$clicks_range
+for count in -1 1000001 1e3 ""; do
+  expect_usage_error "count '$count'" --clicks "$count" "$work/x.png"
+done
+saying=$size_range
+for size in 12x 0x10 16385x1 1x16385 10x-1 10*10; do
+  expect_usage_error "size '$size'" --size "$size" "$work/x.png"
+done
+saying=""
+"$snapshot" --size 16384x1 "$work/edge.png" || fail "the largest width was refused"
+rm -f "$work/edge.png"
 expect_usage_error "unknown option" --frobnicate "$work/x.png"
 expect_usage_error "two outputs" "$work/a.png" "$work/b.png"
 expect_usage_error "missing folder" "$work/missing/x.png"
 [[ -z "$(ls "$work")" ]] || fail "failed runs left files: $(ls "$work")"
 
-# A write that fails at the last step (renaming onto a folder) leaves neither a
-# partial file nor a changed target, even for root.
+# A folder is refused, even for root, and left as it was.
 mkdir "$work/target.png"
 expect_usage_error "output is a folder" "$work/target.png"
 [[ "$(ls "$work")" == "target.png" && -d "$work/target.png" ]] ||

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# Where draw2d-snapshot's picture lands, and what is left on disk when it
+# cannot land or the run is cut short.
+# usage: snapshot_output_test.sh DRAW2D_SNAPSHOT kinds|signals|concurrent
+#   kinds       one row per kind of OUTPUT: exit status, stderr, what is left, mode
+#   signals     SIGKILL, SIGTERM, SIGINT and SIGHUP during a large write
+#   concurrent  two runs to one OUTPUT at once, many times
+set -uo pipefail
+snapshot=$(realpath "$1") part=$2
+work=$(mktemp -d)
+chmod 755 "$work"  # an ordinary user's run needs to reach its rows
+trap 'rm -rf "$work"' EXIT
+umask 022
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+skip() { echo "SKIPPED: $*"; }
+
+# listing DIR: the names in DIR, one line, sorted.
+listing() { (cd "$1" && ls -A | sort | tr '\n' ' ' | sed 's/ $//'); }
+# describe FILE: its kind, mode and owner, as stat says them.
+describe() { stat -c '%F %a %U' "$1"; }
+
+# Runs the snapshot with ARGS from inside ROW's folder, so a stray file would
+# show up there. Sets $status, $stderr and $stdout_file.
+run_in() {
+  local row=$1; shift
+  stdout_file=$work/$(basename "$row").stdout
+  stderr=$(cd "$row" && "$@" 2>&1 >"$stdout_file"); status=$?
+}
+
+# expect ROW WHAT STATUS STDERR_PATTERN LISTING: after run_in.
+expect() {
+  local what=$1 want_status=$2 want_stderr=$3 want_listing=$4 row=$5
+  [[ $status -eq $want_status ]] || fail "$what: exit status $status instead of $want_status"
+  if [[ -z "$want_stderr" ]]; then
+    [[ -z "$stderr" ]] || fail "$what: unexpected stderr: $stderr"
+  else
+    [[ "$stderr" == *"$want_stderr"* ]] || fail "$what: stderr '$stderr' lacks '$want_stderr'"
+  fi
+  [[ "$(listing "$row")" == "$want_listing" ]] ||
+    fail "$what: left '$(listing "$row")' instead of '$want_listing'"
+  echo "checked: $what: exit status $status${stderr:+, \"$stderr\"}"
+}
+
+same_as_reference() { cmp -s "$1" "$work/reference.png"; }
+
+new_row() {
+  local row=$work/$1
+  mkdir -p "$row" && chmod 777 "$row"
+  echo "$row"
+}
+
+kinds() {
+  "$snapshot" "$work/reference.png" || { fail "the reference snapshot failed"; return; }
+  local row
+
+  row=$(new_row new)
+  run_in "$row" "$snapshot" out.png
+  expect "new file" 0 "" "out.png" "$row"
+  same_as_reference "$row/out.png" || fail "new file: not the picture"
+  [[ "$(describe "$row/out.png")" == "regular file 644 $(id -un)" ]] ||
+    fail "new file: $(describe "$row/out.png")"
+
+  row=$(new_row mode600)
+  echo old >"$row/out.png" && chmod 600 "$row/out.png"
+  run_in "$row" "$snapshot" out.png
+  expect "existing mode 600" 0 "" "out.png" "$row"
+  same_as_reference "$row/out.png" || fail "existing mode 600: not the picture"
+  [[ "$(stat -c '%F %a' "$row/out.png")" == "regular file 600" ]] ||
+    fail "existing mode 600: now $(describe "$row/out.png")"
+
+  # Read-only to the user who runs it, in a folder that user may write.
+  row=$(new_row readonly)
+  echo old >"$row/out.png"
+  local as_user=()
+  if [[ $(id -u) -eq 0 ]]; then
+    if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+      chmod 644 "$row/out.png"  # root's file, which nobody may read but not write
+      as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    fi
+  else
+    chmod 444 "$row/out.png"
+  fi
+  if [[ $(id -u) -eq 0 && ${#as_user[@]} -eq 0 ]]; then
+    skip "read-only existing file: running as root without setpriv or a user 'nobody'"
+  else
+    local before
+    before=$(describe "$row/out.png")
+    run_in "$row" "${as_user[@]}" "$snapshot" out.png
+    expect "read-only existing" 2 "out.png: cannot replace the file: Permission denied" \
+      "out.png" "$row"
+    [[ "$(cat "$row/out.png")" == old && "$(describe "$row/out.png")" == "$before" ]] ||
+      fail "read-only existing: changed to $(describe "$row/out.png")"
+  fi
+
+  row=$(new_row symlink)
+  echo old >"$row/target.png" && chmod 640 "$row/target.png"
+  ln -s target.png "$row/link.png"
+  run_in "$row" "$snapshot" link.png
+  expect "symlink to a file" 0 "" "link.png target.png" "$row"
+  [[ -L "$row/link.png" && "$(readlink "$row/link.png")" == target.png ]] ||
+    fail "symlink to a file: the link is gone"
+  same_as_reference "$row/target.png" || fail "symlink to a file: target not the picture"
+  [[ "$(stat -c %a "$row/target.png")" == 640 ]] || fail "symlink: target mode changed"
+
+  row=$(new_row dangling)
+  ln -s missing.png "$row/link.png"
+  run_in "$row" "$snapshot" link.png
+  expect "dangling symlink" 2 "link.png: not writing through a dangling symbolic link" \
+    "link.png" "$row"
+
+  row=$(new_row fifo)
+  mkfifo "$row/pipe"
+  timeout 60 cat "$row/pipe" >"$work/from-fifo.png" &  # gives up if no writer comes
+  local reader=$!
+  run_in "$row" "$snapshot" pipe
+  wait "$reader"
+  expect "FIFO" 0 "" "pipe" "$row"
+  [[ -p "$row/pipe" ]] || fail "FIFO: no longer a FIFO"
+  same_as_reference "$work/from-fifo.png" || fail "FIFO: the reader did not get the picture"
+
+  # Devices made here, so the row checks that the name stays a device.
+  row=$(new_row devices)
+  if mknod "$row/null" c 1 3 2>/dev/null && mknod "$row/full" c 1 7 2>/dev/null; then
+    run_in "$row" "$snapshot" null
+    expect "character device (null)" 0 "" "full null" "$row"
+    [[ -c "$row/null" ]] || fail "character device: replaced by $(describe "$row/null")"
+    run_in "$row" "$snapshot" full
+    expect "full character device" 2 "full: cannot write: No space left on device" \
+      "full null" "$row"
+    [[ -c "$row/full" ]] || fail "full device: replaced by $(describe "$row/full")"
+  else
+    rm -f "$row/null" "$row/full"
+    skip "devices made with mknod: not permitted here; using /dev/null and /dev/full"
+    run_in "$row" "$snapshot" /dev/null
+    expect "/dev/null" 0 "" "" "$row"
+    [[ -c /dev/null ]] || fail "/dev/null is no longer a device"
+    run_in "$row" "$snapshot" /dev/full
+    expect "/dev/full" 2 "/dev/full: cannot write: No space left on device" "" "$row"
+  fi
+
+  row=$(new_row stdout)
+  run_in "$row" "$snapshot" -
+  expect "standard output" 0 "" "" "$row"
+  same_as_reference "$stdout_file" || fail "standard output: not the picture"
+  row=$(new_row stdout-full)
+  stderr=$(cd "$row" && "$snapshot" - 2>&1 >/dev/full); status=$?
+  expect "standard output full" 2 "standard output: cannot write: No space left on device" \
+    "" "$row"
+
+  full_file_system
+
+  row=$(new_row long-name)
+  local name
+  name=$(printf 'n%.0s' $(seq 250)).png  # 254 bytes; the limit is 255
+  run_in "$row" "$snapshot" "$name"
+  expect "254-byte name" 0 "" "$name" "$row"
+  same_as_reference "$row/$name" || fail "254-byte name: not the picture"
+}
+
+# A regular file on a file system with no room: the old file stays as it was
+# and no temporary file is left. Needs a private mount namespace.
+full_file_system() {
+  local row
+  row=$(new_row tmpfs)
+  local report
+  report=$(unshare --mount bash -c '
+    mount -t tmpfs -o size=64k tmpfs "$2" || exit 99
+    cd "$2" && echo old >out.png
+    dd if=/dev/zero of=filler bs=4k 2>/dev/null
+    stderr=$("$1" out.png 2>&1); status=$?
+    echo "$status|$stderr|$(ls -A | sort | tr "\n" " ")|$(cat out.png)"
+  ' bash "$snapshot" "$row" 2>/dev/null)
+  if [[ $? -ne 0 || -z "$report" ]]; then
+    skip "full file system: cannot mount a small tmpfs here (needs root and a mount namespace)"
+    return
+  fi
+  IFS='|' read -r status stderr left content <<<"$report"
+  [[ $status -eq 2 ]] || fail "full file system: exit status $status instead of 2"
+  [[ "$stderr" == *"out.png: cannot write: No space left on device"* ]] ||
+    fail "full file system: stderr '$stderr'"
+  [[ "$left" == "filler out.png " && "$content" == old ]] ||
+    fail "full file system: left '$left' with out.png holding '$content'"
+  echo "ok: full file system: $stderr"
+}
+
+# Waits until the run has its output file open in DIR, that is, is writing it.
+wait_until_writing() {
+  local pid=$1 dir=$2 fd
+  for _ in $(seq 20000); do
+    for fd in /proc/"$pid"/fd/*; do
+      [[ "$(readlink "$fd" 2>/dev/null)" == "$dir/"* ]] && return 0
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+  done
+  return 1
+}
+
+signals() {
+  local row=$work/signals size=4096x4096
+  mkdir "$row"
+  "$snapshot" --size "$size" "$work/reference.png" || { fail "the reference snapshot failed"; return; }
+  local signal pid status moment
+  for signal in KILL TERM INT HUP; do
+    # Once at the moment of writing, twice at arbitrary moments of the run.
+    for moment in writing early late; do
+      echo old >"$row/out.png"
+      # A shell starts background jobs with SIGINT ignored; the run must see
+      # the signal as it would from a terminal.
+      env --default-signal "$snapshot" --size "$size" "$row/out.png" &
+      pid=$!
+      case $moment in
+        writing) wait_until_writing "$pid" "$row" || fail "$signal: never saw the write" ;;
+        early) sleep 0.0$((RANDOM % 10)) ;;
+        late) sleep 0.$((2 + RANDOM % 6)) ;;
+      esac
+      kill -s "$signal" "$pid" 2>/dev/null  # unless it has finished already
+      wait "$pid"; status=$?
+      if [[ $status -ne $((128 + $(kill -l "$signal"))) && $status -ne 0 ]]; then
+        fail "$signal $moment: exit status $status"
+      fi
+      [[ "$(listing "$row")" == out.png ]] ||
+        fail "$signal $moment: left '$(listing "$row")'"
+      cmp -s "$row/out.png" <(echo old) || same_as_reference "$row/out.png" ||
+        fail "$signal $moment: out.png is neither the old file nor the whole picture"
+      echo "ok: $signal $moment: exit status $status, left $(listing "$row")"
+    done
+  done
+}
+
+concurrent() {
+  local row=$work/concurrent
+  mkdir "$row"
+  "$snapshot" --size 600x600 --clicks 0 "$work/prompt.png" &&
+    "$snapshot" --size 600x600 --clicks 1 "$work/picture.png" ||
+    { fail "the reference snapshots failed"; return; }
+  local round first second status_first status_second
+  for round in $(seq 40); do
+    "$snapshot" --size 600x600 --clicks 0 "$row/out.png" & first=$!
+    "$snapshot" --size 600x600 --clicks 1 "$row/out.png" & second=$!
+    wait "$first"; status_first=$?
+    wait "$second"; status_second=$?
+    [[ $status_first -eq 0 && $status_second -eq 0 ]] ||
+      fail "round $round: exit statuses $status_first and $status_second"
+    cmp -s "$row/out.png" "$work/prompt.png" || cmp -s "$row/out.png" "$work/picture.png" ||
+      fail "round $round: out.png is neither run's whole picture"
+    [[ "$(listing "$row")" == out.png ]] || fail "round $round: left '$(listing "$row")'"
+  done
+  echo "ok: 40 rounds of two writers"
+}
+
+case $part in
+  kinds) kinds ;;
+  signals) signals ;;
+  concurrent) concurrent ;;
+  *) echo "unknown part '$part'"; exit 2 ;;
+esac
+(( failures == 0 )) || exit 1
+echo "snapshot output test ($part) passed"

@@ -5,6 +5,7 @@
 #include "app/Taviro_U.hpp"
 #include "plot/RunError.hpp"
 #include "tests/PixelArt.hpp"
+#include "ui/FontEngine.hpp"
 #include "ui/headless/HeadlessBackend.hpp"
 
 namespace draw2d {
@@ -101,7 +102,8 @@ TEST(MainWindow, StartUpShowsThePromptAloneOnWhite) {
   ASSERT_EQ(frame.Width(), 270);
   ASSERT_EQ(frame.Height(), 275);
   TBitmap scratch(1, 1, clWhite);
-  const TCanvas measure(scratch);  // a new canvas's default font, as the prompt uses
+  TFontEngine fonts;
+  const TCanvas measure(scratch, fonts);  // a new canvas's default font, as the prompt uses
   const TRect cell{100, 100, 100 + measure.TextWidth("Click on me!"), 100 + measure.TextHeight()};
   const TRect ink = InkBounds(frame, clWhite);
   EXPECT_EQ(Intersect(ink, cell), ink) << "ink outside the prompt's cell";

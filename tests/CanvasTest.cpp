@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/PixelArt.hpp"
+#include "ui/FontEngine.hpp"
 
 namespace draw2d {
 namespace {
@@ -19,8 +20,9 @@ constexpr TColor kFill = clRed;
 
 class CanvasTest : public testing::Test {
  protected:
+  TFontEngine fonts;
   TBitmap bitmap{8, 6, clWhite};
-  TCanvas canvas{bitmap};
+  TCanvas canvas{bitmap, fonts};
 
   void SetUp() override {
     canvas.Pen.Color = kInk;
@@ -176,7 +178,8 @@ TEST_F(StretchTest, TakesThePixelUnderEachTargetPixelsTopLeftCorner) {
 
 TEST(CanvasText, TextOutFillsItsCellAndMovesToItsRightEnd) {
   TBitmap bitmap(120, 40, clWhite);
-  TCanvas canvas(bitmap);
+  TFontEngine fonts;
+  TCanvas canvas(bitmap, fonts);
   canvas.Brush.Color = kFill;
   canvas.Font.Color = kInk;
   canvas.Font.Height = 20;
@@ -209,7 +212,8 @@ TEST(CanvasText, TextOutFillsItsCellAndMovesToItsRightEnd) {
 
 TEST(CanvasText, FontHeightsPositiveForCellNegativeForCharacters) {
   TBitmap bitmap(1, 1, clWhite);
-  TCanvas canvas(bitmap);
+  TFontEngine fonts;
+  TCanvas canvas(bitmap, fonts);
   for (const int height : {10, 13, 20}) {
     canvas.Font.Height = height;
     EXPECT_EQ(canvas.TextHeight(), height);

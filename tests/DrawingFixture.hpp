@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Taviro_U.hpp"
+#include "ui/FontEngine.hpp"
 
 namespace draw2d::testing_support {
 
@@ -30,9 +31,11 @@ class DrawingFixture : public testing::Test {
   TCanvas& Canvas() { return form.Image1->Canvas(); }
 
   TDraw2D form;
-  // An independent surface for the picture the numbers say to expect.
+  // An independent surface, and font engine, for the picture the numbers say
+  // to expect.
   TBitmap expected{270, 275, clWhite};
-  TCanvas expect{expected};
+  TFontEngine fonts;
+  TCanvas expect{expected, fonts};
 };
 
 // The tick rows and columns of the scene's axes on the designed surface.

@@ -137,15 +137,15 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 }
 
 std::int64_t TCanvas::TextWidth(std::string_view text) const {
-  return TFontEngine::Instance().Size(Font.Height).TextWidth(text);
+  return fonts_->FaceAt(Font.Height).TextWidth(text);
 }
 
 int TCanvas::TextHeight() const {
-  return TFontEngine::Instance().Size(Font.Height).CellHeight();
+  return fonts_->FaceAt(Font.Height).CellHeight();
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-  const TFontSize& face = TFontEngine::Instance().Size(Font.Height);
+  TFaceAtHeight& face = fonts_->FaceAt(Font.Height);
   const std::int64_t width = face.TextWidth(text);
   target_->FillRect({x, y, x + width, std::int64_t{y} + face.CellHeight()}, Brush.Color);
 

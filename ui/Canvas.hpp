@@ -9,6 +9,8 @@
 
 namespace draw2d {
 
+class TFontEngine;
+
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;  // pixels; below 1 counts as 1
@@ -52,7 +54,8 @@ struct TPoint {
 //   top-right corner (x + width, y).
 class TCanvas {
  public:
-  explicit TCanvas(TBitmap& target) : target_(&target) {}
+  // Text is drawn with faces from `fonts`, which must outlive the canvas.
+  TCanvas(TBitmap& target, TFontEngine& fonts) : target_(&target), fonts_(&fonts) {}
 
   TPen Pen;
   TBrush Brush;
@@ -70,6 +73,7 @@ class TCanvas {
 
  private:
   TBitmap* target_;
+  TFontEngine* fonts_;
   TPoint penPos_;
 };
 

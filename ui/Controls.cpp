@@ -8,7 +8,7 @@ namespace draw2d {
 TCanvas& TImage::Canvas() {
   if (!canvas_) {
     picture_.emplace(Width, Height, clWhite);
-    canvas_.emplace(*picture_);
+    canvas_.emplace(*picture_, *fonts_);
   }
   return *canvas_;
 }
@@ -22,7 +22,7 @@ void TImage::PaintOnto(TBitmap& client) const {
 }
 
 TImage& TForm::AddImage(int left, int top, int width, int height) {
-  controls_.push_back(std::make_unique<TImage>(left, top, width, height));
+  controls_.push_back(std::make_unique<TImage>(fonts_, left, top, width, height));
   return *controls_.back();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/Bitmap.hpp"
 #include "ui/Canvas.hpp"
+#include "ui/FontEngine.hpp"
 
 namespace draw2d {
 
@@ -16,8 +17,9 @@ enum class TAlign { None, Client };
 // An image control: a bitmap picture shown in a rectangle of its form.
 class TImage {
  public:
-  TImage(int left, int top, int width, int height)
-      : Left(left), Top(top), Width(width), Height(height) {}
+  // The canvas draws text with `fonts`, which must outlive the control.
+  TImage(TFontEngine& fonts, int left, int top, int width, int height)
+      : Left(left), Top(top), Width(width), Height(height), fonts_(&fonts) {}
   TImage(const TImage&) = delete;  // the canvas points into the picture
   TImage& operator=(const TImage&) = delete;
 
@@ -43,6 +45,7 @@ class TImage {
   void PaintOnto(TBitmap& client) const;
 
  private:
+  TFontEngine* fonts_;
   std::optional<TBitmap> picture_;
   std::optional<TCanvas> canvas_;
 };
@@ -85,6 +88,7 @@ class TForm {
 
   int clientWidth_ = 0;
   int clientHeight_ = 0;
+  TFontEngine fonts_;  // for the controls' canvases; declared first, so it outlives them
   std::vector<std::unique_ptr<TImage>> controls_;
   TImage* pressed_ = nullptr;
 };

@@ -61,55 +61,50 @@ struct TFontEngine::FreeTypeHandles {
   FreeTypeHandles& operator=(const FreeTypeHandles&) = delete;
 };
 
-TFontEngine& TFontEngine::Instance() {
-  static TFontEngine engine;
-  return engine;
-}
-
 TFontEngine::TFontEngine() : handles_(std::make_unique<FreeTypeHandles>()) {}
 
 TFontEngine::~TFontEngine() = default;
 
-const TFontSize& TFontEngine::Size(int height) {
+TFaceAtHeight& TFontEngine::FaceAt(int height) {
   if (height == 0) height = kDefaultHeight;
-  auto& size = sizes_[height];
-  if (!size) size.reset(new TFontSize(*this, height));
-  return *size;
+  auto& face = faces_[height];
+  if (!face) face.reset(new TFaceAtHeight(*this, height));
+  return *face;
 }
 
-TFontSize::TFontSize(TFontEngine& engine, int height) : engine_(&engine) {
+TFaceAtHeight::TFaceAtHeight(TFontEngine& engine, int height) : engine_(&engine) {
   const WindowsMetrics m = MetricsOf(engine.handles_->face);
   const long cellUnits = m.ascent + m.descent;
   if (height > 0) {  // the cell is given: scale the em so ascent + descent fill it
     emSize26_6_ = RoundedDiv(64L * height * m.unitsPerEm, cellUnits);
     ascent_ = static_cast<int>(RoundedDiv(long{height} * m.ascent, cellUnits));
-    descent_ = height - ascent_;
+    cellHeight_ = height;
   } else {  // the em is given
     const long em = -long{height};
     emSize26_6_ = 64 * em;
     ascent_ = static_cast<int>(RoundedDiv(em * m.ascent, m.unitsPerEm));
-    descent_ = static_cast<int>(RoundedDiv(em * m.descent, m.unitsPerEm));
+    cellHeight_ = ascent_ + static_cast<int>(RoundedDiv(em * m.descent, m.unitsPerEm));
   }
 }
 
-const TGlyph& TFontSize::Glyph(unsigned char character) const {
+const TGlyph& TFaceAtHeight::Glyph(unsigned char character) {
   auto& slot = glyphs_[character];
   if (!slot) slot = engine_->Render(*this, character);
   return *slot;
 }
 
-std::int64_t TFontSize::TextWidth(std::string_view text) const {
+std::int64_t TFaceAtHeight::TextWidth(std::string_view text) {
   std::int64_t width = 0;
   for (const char c : text)
     width += Glyph(static_cast<unsigned char>(c)).Advance;
   return width;
 }
 
-TGlyph TFontEngine::Render(const TFontSize& size, unsigned char character) {
+TGlyph TFontEngine::Render(const TFaceAtHeight& atHeight, unsigned char character) {
   FT_Face face = handles_->face;
-  if (currentFtSize_ != &size) {
-    Check(FT_Set_Char_Size(face, 0, size.emSize26_6_, 72, 72), "FT_Set_Char_Size");
-    currentFtSize_ = &size;
+  if (faceSetInFreeType_ != &atHeight) {
+    Check(FT_Set_Char_Size(face, 0, atHeight.emSize26_6_, 72, 72), "FT_Set_Char_Size");
+    faceSetInFreeType_ = &atHeight;
   }
   Check(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), "FT_Load_Char");
   FT_GlyphSlot slot = face->glyph;

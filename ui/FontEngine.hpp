@@ -48,49 +48,50 @@ struct TGlyph {
   std::vector<TGlyphRun> Runs;
 };
 
-// The face at one font height, with its glyphs cached on first use.
-class TFontSize {
+// The face at one font height: its metrics, and its glyphs, each rendered the
+// first time it is asked for and kept.
+class TFaceAtHeight {
  public:
   int Ascent() const { return ascent_; }
-  int Descent() const { return descent_; }
-  int CellHeight() const { return ascent_ + descent_; }
+  int CellHeight() const { return cellHeight_; }
 
   // Bytes are Latin-1 characters.
-  const TGlyph& Glyph(unsigned char character) const;
-  std::int64_t TextWidth(std::string_view text) const;
+  const TGlyph& Glyph(unsigned char character);
+  std::int64_t TextWidth(std::string_view text);
 
  private:
   friend class TFontEngine;
-  TFontSize(class TFontEngine& engine, int height);
+  TFaceAtHeight(class TFontEngine& engine, int height);
 
   TFontEngine* engine_;
   std::int64_t emSize26_6_ = 0;  // requested em size in 1/64 pixel
   int ascent_ = 0;
-  int descent_ = 0;
-  mutable std::array<std::optional<TGlyph>, 256> glyphs_;
+  int cellHeight_ = 0;
+  std::array<std::optional<TGlyph>, 256> glyphs_;
 };
 
-// The one text face of the program, compiled in, so text looks the same on
-// every machine and start-up looks no font up.
+// The program's one text face, compiled in, so text looks the same on every
+// machine and start-up looks no font up. Each form owns an engine and hands it
+// to the canvases of its controls; an engine renders on one thread only, since
+// drawing text fills its glyph caches.
 class TFontEngine {
  public:
-  static TFontEngine& Instance();
-
-  const TFontSize& Size(int height);
-
+  TFontEngine();
   TFontEngine(const TFontEngine&) = delete;
   TFontEngine& operator=(const TFontEngine&) = delete;
   ~TFontEngine();
 
+  // 0 means the default height, -11.
+  TFaceAtHeight& FaceAt(int height);
+
  private:
-  friend class TFontSize;
-  TFontEngine();
-  TGlyph Render(const TFontSize& size, unsigned char character);
+  friend class TFaceAtHeight;
+  TGlyph Render(const TFaceAtHeight& face, unsigned char character);
 
   struct FreeTypeHandles;
   std::unique_ptr<FreeTypeHandles> handles_;
-  std::map<int, std::unique_ptr<TFontSize>> sizes_;
-  const TFontSize* currentFtSize_ = nullptr;  // the size FreeType is set to
+  std::map<int, std::unique_ptr<TFaceAtHeight>> faces_;
+  const TFaceAtHeight* faceSetInFreeType_ = nullptr;  // the height FreeType renders at
 };
 
 }  // namespace draw2d

@@ -27,9 +27,8 @@ TWindowEvent THeadlessBackend::WaitEvent() {
   return event;
 }
 
-void THeadlessBackend::Present(const TBitmap& /*client*/) {
-  ++framesPresented_;
-}
+// Nothing to show: the application keeps the frame.
+void THeadlessBackend::Present(const TBitmap& /*client*/) {}
 
 void THeadlessBackend::ShowError(std::string_view title, std::string_view text) {
   errorBoxes_.push_back({std::string(title), std::string(text)});

@@ -10,9 +10,9 @@
 namespace draw2d {
 
 // A window in memory, for tests and the snapshot tool: events come from a
-// script, frames are counted and error boxes recorded. When the script runs
-// out the window is closed. The pixels shown are the application's Frame():
-// keeping a copy here would double the memory of a large window.
+// script and error boxes are recorded. When the script runs out the window is
+// closed. The pixels shown are the application's Frame(): keeping a copy here
+// would double the memory of a large window.
 class THeadlessBackend : public TWindowBackend {
  public:
   // `count` clicks at (x, y), each a press and a release; held as one entry, so
@@ -27,7 +27,6 @@ class THeadlessBackend : public TWindowBackend {
   void ShowError(std::string_view title, std::string_view text) override;
 
   const TWindowSettings& Window() const { return window_; }
-  int FramesPresented() const { return framesPresented_; }
   struct TErrorBox {
     std::string Title;
     std::string Text;
@@ -42,7 +41,6 @@ class THeadlessBackend : public TWindowBackend {
   };
   std::deque<TScriptEntry> script_;
   TWindowSettings window_;
-  int framesPresented_ = 0;
   std::vector<TErrorBox> errorBoxes_;
 };
 

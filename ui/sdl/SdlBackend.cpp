@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/sdl/X11WakeupErrors.hpp"
+
 namespace draw2d {
 
 namespace {
@@ -101,6 +103,8 @@ std::string NoWindowText(const std::string& x11Display, const std::string& wayla
 }  // namespace
 
 struct TSdlBackend::State {
+  // Made before SDL_Init and destroyed after SDL_Quit.
+  TX11WakeupErrors x11WakeupErrors;
   WindowHandle window;
 };
 

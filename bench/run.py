@@ -76,8 +76,14 @@ def start_up():
         memory / floor_memory <= 1.3)
 
 
+def ram_folder():
+    """A folder in memory where there is one: the figures are the programs', not
+    the disk's, whose flush latency varies by orders of magnitude."""
+    return tempfile.mkdtemp(dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+
+
 def whole_process():
-    out = tempfile.mkdtemp()
+    out = ram_folder()
     commands = {"draw2d-snapshot": [os.path.join(BUILD, "tools", "draw2d-snapshot"),
                                     os.path.join(out, "d.png")]}
     peers = {"gnuplot png": ("gnuplot", "png", 5), "gnuplot pngcairo": ("gnuplot", "pngcairo", 5),
@@ -106,9 +112,37 @@ def whole_process():
             memory / peer_memory, "< 1", memory < peer_memory)
 
 
+def replacing_on_disk():
+    """What the fsync before replacing a file costs on this machine's disk."""
+    snapshot = os.path.join(BUILD, "tools", "draw2d-snapshot")
+    disk, ram = tempfile.mkdtemp(), ram_folder()
+    measured = side_by_side({"disk": [snapshot, os.path.join(disk, "d.png")],
+                             "ram": [snapshot, os.path.join(ram, "d.png")]})
+    (time, _), (ram_time, _) = measured["disk"], measured["ram"]
+    row("  replacing a file on disk (fsync)", f"{time:.1f} ms", f"in memory {ram_time:.1f} ms",
+        time / ram_time, "", None)
+    shutil.rmtree(disk)
+    shutil.rmtree(ram)
+
+
+def large_snapshot():
+    """Peak memory of a snapshot at the largest size: the frame once, plus little."""
+    side = 16384
+    frame_kb = side * side * 4 // 1024
+    with tempfile.TemporaryDirectory() as out:
+        _, memory = probe([os.path.join(BUILD, "tools", "draw2d-snapshot"),
+                           "--size", f"{side}x{side}", os.path.join(out, "large.png")], runs=1)
+    limit_kb = frame_kb * 3 // 2 + 8 * 1024
+    row(f"snapshot {side}x{side}, peak memory", f"{memory / 1024:.0f} MB",
+        f"frame {frame_kb / 1024:.0f} MB", memory / frame_kb, "<= 1.5x frame + 8 MB",
+        memory <= limit_kb)
+
+
 in_process()
 start_up()
 whole_process()
+replacing_on_disk()
+large_snapshot()
 widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor / peer", "ratio", "goal",
                                                  "met")]) for i in range(6)]
 header = ("figure", "value", "floor / peer", "ratio", "goal", "met")

@@ -201,10 +201,12 @@ class TTemporaryFile {
 
   int Fd() const { return fd_; }
 
-  // Makes the written file durable and gives it `name`, replacing the file
-  // of that name in one step.
-  void Place(const std::string& name) {
-    if (::fsync(fd_) != 0) Fail(path_, "cannot write", errno);
+  // Gives the written file `name`, replacing the file of that name in one
+  // step. With `durable` its data reaches the disk first, so that a crash
+  // cannot leave an empty file where the old one was; a new name has nothing
+  // to lose, and the flush would cost more than the whole snapshot.
+  void Place(const std::string& name, bool durable) {
+    if (durable && ::fsync(fd_) != 0) Fail(path_, "cannot write", errno);
     if (name_.empty()) {
       const std::string unnamed = "/proc/self/fd/" + std::to_string(fd_);
       NameExclusively([this, &unnamed](const std::string& temporary) {
@@ -283,7 +285,7 @@ void ReplaceFile(const std::string& path, const std::string& target, const struc
   TTemporaryFile file(folder.Get(), path);
   if (existing != nullptr) KeepOwnerAndMode(file.Fd(), *existing, path);
   Produce(file.Fd(), path, produce);
-  file.Place(name);
+  file.Place(name, existing != nullptr);
 }
 
 int ConnectTo(const std::string& path) {

@@ -184,48 +184,86 @@ full_file_system() {
   echo "ok: full file system: $stderr"
 }
 
-# Waits until the run has its output file open in DIR, that is, is writing it.
+# Waits until the run has its output file open in DIR, that is, is writing
+# it, and prints what the descriptor shows: "DIR/#123 (deleted)" for an
+# unnamed file, the temporary name otherwise.
 wait_until_writing() {
-  local pid=$1 dir=$2 fd
+  local pid=$1 dir=$2 fd target
   for _ in $(seq 20000); do
     for fd in /proc/"$pid"/fd/*; do
-      [[ "$(readlink "$fd" 2>/dev/null)" == "$dir/"* ]] && return 0
+      target=$(readlink "$fd" 2>/dev/null)
+      [[ "$target" == "$dir/"* ]] && { echo "$target"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
   done
   return 1
 }
 
+# cut_short SIGNAL MOMENT HOW: a large write to an existing out.png, sent
+# SIGNAL at MOMENT; then only out.png may be left, old or new and whole.
+# HOW "named" hides /proc from the run, so that it cannot name an unnamed
+# file at the end and writes under a random name instead, which the signal
+# handler must remove.
+cut_short() {
+  local signal=$1 moment=$2 how=$3 row=$work/signals size=4096x4096 pid status seen=""
+  echo old >"$row/out.png"
+  # A shell starts background jobs with SIGINT ignored; the run must see the
+  # signal as it would from a terminal.
+  if [[ $how == named ]]; then
+    unshare --mount sh -c 'mount -t tmpfs none /proc && exec env --default-signal "$@"' \
+      sh "$snapshot" --size "$size" "$row/out.png" &
+  else
+    env --default-signal "$snapshot" --size "$size" "$row/out.png" &
+  fi
+  pid=$!
+  case $moment in
+    writing)
+      seen=$(wait_until_writing "$pid" "$row") || fail "$signal $how: never saw the write"
+      if [[ $how == named && "$seen" == *"(deleted)" ]]; then
+        fail "$signal $how: the run wrote an unnamed file ($seen)"
+      elif [[ $how == unnamed && "$seen" != *"(deleted)" ]]; then
+        no_tmpfile=yes
+      fi
+      ;;
+    early) sleep 0.0$((RANDOM % 10)) ;;
+    late) sleep 0.$((2 + RANDOM % 6)) ;;
+  esac
+  kill -s "$signal" "$pid" 2>/dev/null  # unless it has finished already
+  wait "$pid"; status=$?
+  if [[ $status -ne $((128 + $(kill -l "$signal"))) && $status -ne 0 ]]; then
+    fail "$signal $moment $how: exit status $status"
+  fi
+  if [[ $signal == KILL && ${no_tmpfile:-} == yes ]]; then
+    skip "KILL $moment: this file system has no O_TMPFILE, so a named file may stay"
+  else
+    [[ "$(listing "$row")" == out.png ]] || fail "$signal $moment $how: left '$(listing "$row")'"
+  fi
+  cmp -s "$row/out.png" <(echo old) || same_as_reference "$row/out.png" ||
+    fail "$signal $moment $how: out.png is neither the old file nor the whole picture"
+  echo "checked: $signal $moment $how: exit status $status, left $(listing "$row")${seen:+, wrote $seen}"
+  rm -f "$row"/.draw2d-*  # so that one stray does not fail every later row
+}
+
 signals() {
-  local row=$work/signals size=4096x4096
-  mkdir "$row"
-  "$snapshot" --size "$size" "$work/reference.png" || { fail "the reference snapshot failed"; return; }
-  local signal pid status moment
+  mkdir "$work/signals"
+  "$snapshot" --size 4096x4096 "$work/reference.png" ||
+    { fail "the reference snapshot failed"; return; }
+  local signal moment
   for signal in KILL TERM INT HUP; do
     # Once at the moment of writing, twice at arbitrary moments of the run.
     for moment in writing early late; do
-      echo old >"$row/out.png"
-      # A shell starts background jobs with SIGINT ignored; the run must see
-      # the signal as it would from a terminal.
-      env --default-signal "$snapshot" --size "$size" "$row/out.png" &
-      pid=$!
-      case $moment in
-        writing) wait_until_writing "$pid" "$row" || fail "$signal: never saw the write" ;;
-        early) sleep 0.0$((RANDOM % 10)) ;;
-        late) sleep 0.$((2 + RANDOM % 6)) ;;
-      esac
-      kill -s "$signal" "$pid" 2>/dev/null  # unless it has finished already
-      wait "$pid"; status=$?
-      if [[ $status -ne $((128 + $(kill -l "$signal"))) && $status -ne 0 ]]; then
-        fail "$signal $moment: exit status $status"
-      fi
-      [[ "$(listing "$row")" == out.png ]] ||
-        fail "$signal $moment: left '$(listing "$row")'"
-      cmp -s "$row/out.png" <(echo old) || same_as_reference "$row/out.png" ||
-        fail "$signal $moment: out.png is neither the old file nor the whole picture"
-      echo "ok: $signal $moment: exit status $status, left $(listing "$row")"
+      cut_short "$signal" "$moment" unnamed
     done
   done
+  # SIGKILL cannot be caught: with a named file it leaves that file behind,
+  # which is why the unnamed one is used wherever the system allows.
+  if unshare --mount sh -c 'mount -t tmpfs none /proc' 2>/dev/null; then
+    for signal in TERM INT HUP; do
+      cut_short "$signal" writing named
+    done
+  else
+    skip "signals with a named temporary file: cannot hide /proc (needs root)"
+  fi
 }
 
 concurrent() {

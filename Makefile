@@ -37,8 +37,12 @@ build:
 	@$(call configure,BUILD_TESTING)
 	$(build)
 
+# The hardware comparison's operation counts go to the log, where a passing
+# test's output stays; they are shown here so that every run states them.
 test: build
 	scripts/with-xvfb ctest --preset $(PRESET)
+	@grep -h '^hardware comparison:' $(BUILD_DIR)/Testing/Temporary/LastTest.log \
+	  || echo 'hardware comparison: not built here (long double is not the x87 format)'
 
 asan:
 	$(MAKE) test PRESET=asan
@@ -78,7 +82,7 @@ tidy:
 # Each libFuzzer target for FUZZ_SECONDS, from the committed seeds; what it
 # finds new is kept under build/fuzz/corpus/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = real6 mapping ticks
+FUZZ_TARGETS = real6 mapping ticks extended
 fuzz:
 	@scripts/install-deps program clang
 	@cmake --preset fuzz >/dev/null

@@ -7,6 +7,7 @@
 
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
+#include "tests/ExtendedHardCases.hpp"
 
 namespace draw2d {
 namespace {
@@ -74,6 +75,43 @@ TEST(TruncToInt32, TruncatesTowardZeroWithinTheRange) {
        {TExtended(2147483648.0), TExtended(-2147483649.0), kInf, -kInf, kNaN, PowerOfTwo(16000)}) {
     EXPECT_TRUE(RaisesRunError(kInvalid, [=] { TruncToInt32(outside); }))
         << static_cast<double>(outside);
+  }
+}
+
+TEST(ExtendedArithmetic, RoundsTheHardCasesExactly) {
+  for (const testing_support::THardCase& c : testing_support::kHardCases) {
+    const TExtendedResult result = testing_support::Apply(c.Operation, c.A, c.B);
+    EXPECT_EQ(result.Value.SignAndExponent(), c.Expected.SignAndExponent()) << c.Name;
+    EXPECT_EQ(result.Value.Significand(), c.Expected.Significand()) << c.Name;
+    EXPECT_EQ(result.Conditions, c.Conditions) << c.Name;
+  }
+}
+
+TEST(ExtendedConversions, AreExactFromDoubleAndRoundToDouble) {
+  // 2^-1074, the smallest subnormal double, is a normal extended value.
+  EXPECT_EQ(TExtended(0x1p-1074).SignAndExponent(), ExtendedFormat::kExponentBias - 1074);
+  EXPECT_EQ(TExtended(0x1p-1074).Significand(), ExtendedFormat::kLeadingBit);
+  EXPECT_EQ(TExtended(-2147483647 - 1).Significand(), ExtendedFormat::kLeadingBit);
+  struct Case {
+    TExtended value;
+    double expected;
+  };
+  const auto bits = [](std::uint64_t significand, int exponent) {
+    return TExtended::FromBits(significand, static_cast<std::uint16_t>(exponent));
+  };
+  constexpr int kOne = ExtendedFormat::kExponentBias;
+  for (const Case c : {
+           Case{bits(0x8000000000000400, kOne), 1.0},                  // tie: to even, down
+           Case{bits(0x8000000000000C00, kOne), 0x1.0000000000002p0},  // tie: to even, up
+           Case{bits(0x8000000000000401, kOne), 0x1.0000000000001p0},  // above the tie
+           Case{bits(0xFFFFFFFFFFFFFC00, kOne), 2.0},                  // carries into the exponent
+           Case{bits(0x8000000000000000, kOne - 1075), 0.0},           // half the smallest: to 0
+           Case{bits(0x8000000000000001, kOne - 1075), 0x1p-1074},     // just above half
+           Case{bits(0xC000000000000000, kOne - 1074), 0x1p-1073},     // 1.5 of it: tie, up
+           Case{bits(0xFFFFFFFFFFFFFFFF, kOne - 1023), 0x1p-1022},     // up into the normals
+           Case{bits(0xFFFFFFFFFFFFFC00, kOne + 1023), std::numeric_limits<double>::infinity()},
+       }) {
+    EXPECT_EQ(static_cast<double>(c.value), c.expected) << std::hexfloat << c.expected;
   }
 }
 

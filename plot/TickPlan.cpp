@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <string>
+#include <system_error>
 
 #include "plot/RunError.hpp"
 
@@ -16,13 +19,18 @@ constexpr int kLargestExponent = 30;
 constexpr int kSmallestExponent = -324;  // the first whose nearest double is 0
 constexpr std::size_t kPowerCount = kLargestExponent - kSmallestExponent + 1;
 
-// Parsing "1e<n>" is correctly rounded, unlike pow(), subnormals and the
-// underflow to 0 included; done once, on first use.
+// std::from_chars parses "1e<n>" correctly rounded, subnormals included, on
+// every platform, unlike pow() or a C runtime's strtod. It reports the one
+// power that rounds to 0, 10^-324, as out of range, so that entry stays 0.
+// Done once, on first use.
 std::array<double, kPowerCount> MakePowersOfTen() {
   std::array<double, kPowerCount> powers{};
-  for (int n = kSmallestExponent; n <= kLargestExponent; ++n) {
+  for (int n = kSmallestExponent + 1; n <= kLargestExponent; ++n) {
     const std::string text = "1e" + std::to_string(n);
-    powers[static_cast<std::size_t>(n - kSmallestExponent)] = std::strtod(text.c_str(), nullptr);
+    double& power = powers[static_cast<std::size_t>(n - kSmallestExponent)];
+    [[maybe_unused]] const std::from_chars_result parsed =
+        std::from_chars(text.data(), text.data() + text.size(), power);
+    assert(parsed.ec == std::errc{});
   }
   return powers;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -162,6 +163,16 @@ TEST(PowerOfTen, IsTheNearestDouble) {
   EXPECT_EQ(PowerOfTen(-308), 1e-308);
   EXPECT_EQ(PowerOfTen(-323), 1e-323);  // subnormal, twice the smallest double
   EXPECT_EQ(PowerOfTen(-324), 0.0);
+  EXPECT_EQ(PowerOfTen(-400), 0.0);
+}
+
+TEST(PowerOfTen, KeepsTheValuesTheCRuntimeParsedForEveryExponent) {
+  // glibc's strtod, correctly rounded, as the reference.
+  for (int n = -330; n <= 30; ++n) {
+    const double parsed = std::strtod(("1e" + std::to_string(n)).c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(PowerOfTen(n)), std::bit_cast<std::uint64_t>(parsed))
+        << "1e" << n;
+  }
 }
 
 TEST(PlanTicks, EmptyReversedAndUnboundedRangesFail) {

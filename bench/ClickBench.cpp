@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Taviro_U.hpp"
+#include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 
@@ -116,6 +117,36 @@ void PlanSceneTicks(benchmark::State& state) {
   }
 }
 
+// Ticks 30 pixels apart, nine of them on the surface: ticks 1 to 9 alone,
+// against ticks 1 to about 2^31 (the largest step, 10^30, is reached), whose
+// pixels leave the 32-bit range near index 7e7. That range ends with the
+// mapping's error, as it must; the figure is what it costs to get there.
+constexpr double kStep = 1e30;
+
+void NineVisibleTicks(benchmark::State& state, double to) {
+  TDraw2D form;
+  form.FitWorld(0.5 * kStep, 9.5 * kStep, -1, 1);
+  const auto draw = [&] {
+    try {
+      form.TicksX(draw2d::clRed, kStep, to, 0);
+    } catch (const draw2d::TRunError& error) {
+      benchmark::DoNotOptimize(error.Kind());
+    }
+  };
+  draw();
+  while (state.KeepRunning()) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+}
+
+void TicksNineOfNine(benchmark::State& state) {
+  NineVisibleTicks(state, 9 * kStep);
+}
+void TicksNineOf2To31(benchmark::State& state) {
+  NineVisibleTicks(state, 2147000000 * kStep);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({270, 275})->Args({1920, 1080})->Args({3840, 2160});
 }
@@ -124,6 +155,8 @@ BENCHMARK(MemsetFloor)->Apply(Sizes);
 BENCHMARK(Click)->Apply(Sizes);
 BENCHMARK(TicksNearZero);
 BENCHMARK(TicksFarFromZero);
+BENCHMARK(TicksNineOfNine);
+BENCHMARK(TicksNineOf2To31);
 BENCHMARK(PlanNearZero);
 BENCHMARK(PlanFarFromZero);
 BENCHMARK(MapPoints<draw2d::MapX>)->Name("MapX");

@@ -44,6 +44,9 @@ def in_process():
     near, far = us("TicksNearZero"), us("TicksFarFromZero")
     row("TicksX 1e9..1e9+5 (60 label glyphs, not 5)", f"{far:.2f} µs", f"0..5: {near:.2f} µs",
         far / near, "<= 1.5", far / near <= 1.5)
+    nine, huge = us("TicksNineOfNine"), us("TicksNineOf2To31")
+    row("TicksX, 2^31 ticks of which 9 visible (raises)", f"{huge:.2f} µs",
+        f"9 ticks: {nine:.2f} µs", huge / nine, "<= 2", huge / nine <= 2)
 
 
 def probe(command, window=False, runs=10):

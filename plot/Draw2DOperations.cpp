@@ -1,6 +1,7 @@
 // The plotting operations of the main window: the mapping onto Image1, segments
 // and axis ticks. The arithmetic lives in WorldMapping and TickPlan; this file
 // only turns its results into canvas calls.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -58,13 +59,78 @@ TPoint ReferencePixel(const TDraw2D& form, const TTickGeometry& axis, double pos
   return {form.ScreenX(line), form.ScreenY(position)};
 }
 
-// Marks and labels for every index of the plan, then the legend placed by To.
+// The pixel along the axis of tick d, saturated where mapping it fails.
+std::int64_t PixelAlong(const TTickGeometry& axis, const TTickPlan& plan, std::int32_t d) {
+  const double position = TickPosition(d, plan.Step);
+  return axis.PositionIsColumn ? MapXSaturated(Taviro_U::Scale, position)
+                               : MapYSaturated(Taviro_U::Scale, position);
+}
+
+// The indices of the plan whose pixel along the axis lies in lo..hi.
+TIndexRun IndicesAlongIn(const TTickGeometry& axis, const TTickPlan& plan, std::int64_t lo,
+                         std::int64_t hi) {
+  return IndicesWithPixelIn(
+      plan, lo, hi, [&](std::int32_t d) { return PixelAlong(axis, plan, d); },
+      [&](std::int64_t pixel) {
+        const auto at = static_cast<double>(pixel);
+        return IndexNear(plan, axis.PositionIsColumn ? WorldXAt(Taviro_U::Scale, at)
+                                                     : WorldYAt(Taviro_U::Scale, at));
+      });
+}
+
+// The pixels along the axis that a tick's mark and label may cover, from Low
+// to High relative to its reference pixel. Generous, since the canvas clips
+// whatever else is drawn: the pen's width either way of the mark; the label's
+// cell, as wide as the longest label in the widest character along a
+// horizontal axis and one cell high along a vertical one; and a cell height
+// either way for glyphs overhanging their cell.
+struct TFootprint {
+  std::int64_t Low;
+  std::int64_t High;
+};
+
+TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis) {
+  const auto along = [&](TPixelOffset offset) {
+    return std::int64_t{axis.PositionIsColumn ? offset.Columns : offset.Rows};
+  };
+  const std::int64_t pen = std::max(canvas.Pen.Width, 1);
+  const std::int64_t cell = canvas.TextHeight();
+  std::int64_t labelLength = cell;
+  if (axis.PositionIsColumn) {
+    constexpr std::string_view kLabelCharacters = "-0123456789";
+    constexpr int kLongestLabel = 11;  // "-2147483648"
+    std::int64_t widest = 0;
+    for (std::size_t i = 0; i < kLabelCharacters.size(); ++i) {
+      widest = std::max(widest, canvas.TextWidth(kLabelCharacters.substr(i, 1)));
+    }
+    labelLength = kLongestLabel * widest;
+  }
+  const std::int64_t label = along(axis.Label);
+  return {std::min({along(axis.MarkStart) - pen, along(axis.MarkEnd) - pen, label - cell}),
+          std::max({along(axis.MarkStart) + pen, along(axis.MarkEnd) + pen,
+                    label + labelLength + cell})};
+}
+
+// The indices whose mark or label may reach the surface, of those the walk maps.
+TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPlan& plan) {
+  const TBitmap& surface = *form.Image1->Picture();
+  const TFootprint footprint = TickFootprint(form.Image1->Canvas(), axis);
+  const int extent = axis.PositionIsColumn ? surface.Width() : surface.Height();
+  return IndicesAlongIn(axis, plan, std::max<std::int64_t>(-footprint.High, INT32_MIN),
+                        std::min<std::int64_t>(extent - 1 - footprint.Low, INT32_MAX));
+}
+
+// The marks and labels the walk over every index of the plan would draw, and
+// its error if it meets one, then the legend placed by To. Ticks that cannot
+// reach the surface are skipped: the mapping is monotone in the index, so the
+// ones that can form one run, and the indices the walk can map another, which
+// starts at the first index (the walk maps nothing before it).
 void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double from, double to,
                double line) {
   TCanvas& canvas = form.Image1->Canvas();
   canvas.Font.Color = color;
   const TTickPlan plan = PlanTicks(from, to);
-  for (std::int64_t d = plan.First; d <= plan.Last; ++d) {
+  const auto drawTick = [&](std::int64_t d) {
     const auto index = static_cast<std::int32_t>(d);
     const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
     const TPoint markStart = Moved(reference, axis.MarkStart);
@@ -73,7 +139,24 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
     canvas.LineTo(markEnd.X, markEnd.Y);
     const TPoint label = Moved(reference, axis.Label);
     canvas.TextOut(label.X, label.Y, TickLabel(index));
+  };
+
+  // The first tick fails as the walk's first step does, when its pixel or the
+  // axis line's leaves the 32-bit range; off the surface it draws nothing.
+  drawTick(plan.First);
+  const TIndexRun mapped = IndicesAlongIn(axis, plan, INT32_MIN, INT32_MAX);
+  const TIndexRun visible = VisibleTicks(form, axis, plan);
+  std::int64_t next = plan.First + 1;
+  for (std::int64_t d = std::max(next, visible.Begin); d < visible.End; ++d)
+    drawTick(d);
+  next = std::max(next, visible.End);
+  if (mapped.End <= plan.Last) {
+    // The walk stops at the first index it cannot map, with the mapping's
+    // error, leaving the current position where the label before it ended.
+    if (next < mapped.End) drawTick(mapped.End - 1);
+    drawTick(mapped.End);
   }
+
   const TPoint end = ReferencePixel(form, axis, to, line);
   const TPoint legend = Moved(end, axis.Legend);
   canvas.TextOut(legend.X, legend.Y, kLegend);

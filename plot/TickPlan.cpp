@@ -113,6 +113,13 @@ double TickPosition(std::int32_t index, double Step) {
   return static_cast<double>(Product(index, Step));
 }
 
+std::int64_t IndexNear(const TTickPlan& plan, TExtended x) {
+  if (LessOrEqual(x, TickPosition(plan.First, plan.Step))) return plan.First;
+  if (LessOrEqual(TickPosition(plan.Last, plan.Step), x)) return std::int64_t{plan.Last} + 1;
+  // Strictly between the two ticks, so the quotient truncates into the plan.
+  return TruncToInt32(Quotient(x, plan.Step));
+}
+
 std::string TickLabel(std::int32_t value) {
   return std::to_string(value);
 }

@@ -30,6 +30,19 @@ std::int32_t MapX(const TScaleState& scale, double x);
 // Row of world y: Y0 - KY * y in extended precision, truncated toward zero.
 std::int32_t MapY(const TScaleState& scale, double y);
 
+// MapX and MapY without their failure, for searching: where they give a pixel,
+// that pixel; where it would leave the 32-bit range, one past the range on the
+// side it lies. Monotone in x (or y), raising nothing for a finite argument.
+std::int64_t MapXSaturated(const TScaleState& scale, double x);
+std::int64_t MapYSaturated(const TScaleState& scale, double y);
+
+// The mappings solved backwards, as guesses for searching: the world x at which
+// MapX's column before truncation is `column`, (column - X0) / KX, and the
+// world y at which MapY's row is `row`, (Y0 - row) / KY, in extended.
+// FloatDivideByZero where KX (KY) is 0.
+TExtended WorldXAt(const TScaleState& scale, double column);
+TExtended WorldYAt(const TScaleState& scale, double row);
+
 // A pixel moved by delta, saturating at the 32-bit limits. Text and marks are
 // placed at offsets from mapped pixels, which may lie anywhere in the 32-bit
 // range; saturating keeps such a position off the surface instead of wrapping

@@ -1,10 +1,16 @@
 // Segments and axis ticks drawn by the main window's plotting operations.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
 #include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "tests/DrawingFixture.hpp"
 #include "tests/ExpectedError.hpp"
+#include "tests/FullTickWalk.hpp"
 #include "tests/PictureComparison.hpp"
 #include "tests/PixelArt.hpp"
 
@@ -122,6 +128,145 @@ TEST_F(TickDrawing, EmptyOrReversedRangeDrawsNothing) {
   }
   EXPECT_EQ(CountPixels(Surface(), Surface().Bounds(), clWhite), 270 * 275);
 }
+
+// The ticks drawn, for a case small enough to walk every index, against the
+// walk over every index: the same pixels, the same error, the current position
+// left in the same place.
+struct WalkCase {
+  const char* name;
+  bool horizontal;
+  double window[4];  // the world window fitted: XMin, XMax, YMin, YMax
+  double from;
+  double to;
+  double line;                         // Y for a horizontal axis, X for a vertical one
+  std::optional<TRunErrorKind> error;  // what the walk ends with
+  int penWidth = 1;
+  int fontHeight = 10;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr double kW = 1e30;       // the largest step: ranges of thousands of ticks
+constexpr double kNarrow = 1e24;  // a window in which a step spans millions of pixels
+constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
+
+const WalkCase kWalkCases[] = {
+    {"SceneX", true, {-40, 70, -30, 80}, -30, 50, 0, {}},
+    {"SceneY", false, {-40, 70, -30, 80}, -20, 60, 0, {}},
+    {"OffBothSidesX", true, {-40 * kW, 70 * kW, -30, 80}, -1000 * kW, 1000 * kW, 0, {}},
+    {"OffLeftX", true, {-40 * kW, 70 * kW, -30, 80}, -1000 * kW, 20 * kW, 0, {}},
+    {"OffRightX", true, {-40 * kW, 70 * kW, -30, 80}, -20 * kW, 1000 * kW, 0, {}},
+    {"AllOffTheSurfaceX", true, {-40 * kW, 70 * kW, -30, 80}, 1000 * kW, 2000 * kW, 0, {}},
+    {"MirroredX", true, {70 * kW, -40 * kW, -30, 80}, -1000 * kW, 1000 * kW, 0, {}},
+    {"OffBothSidesY", false, {-40, 70, -30 * kW, 80 * kW}, -1000 * kW, 1000 * kW, 0, {}},
+    {"OffTopY", false, {-40, 70, -30 * kW, 80 * kW}, -20 * kW, 1000 * kW, 0, {}},
+    {"MirroredY", false, {-40, 70, 80 * kW, -30 * kW}, -1000 * kW, 1000 * kW, 0, {}},
+    {"DenseX", true, {-4e4 * kW, 7e4 * kW, -30, 80}, -1000 * kW, 1000 * kW, 0, {}},
+    {"WidePenLargeFontX", true, {-40 * kW, 70 * kW, -30, 80}, -300 * kW, 300 * kW, 0, {}, 9, 40},
+    {"WidePenLargeFontY", false, {-40, 70, -30 * kW, 80 * kW}, -300 * kW, 300 * kW, 0, {}, 9, 40},
+    // Pixels beyond the 32-bit range from about index 876 on.
+    {"ErrorMidWalkX",
+     true,
+     {-40 * kNarrow, 70 * kNarrow, -30, 80},
+     -5 * kW,
+     2000 * kW,
+     0,
+     kInvalid},
+    {"ErrorMidWalkMirroredX",
+     true,
+     {70 * kNarrow, -40 * kNarrow, -30, 80},
+     -5 * kW,
+     2000 * kW,
+     0,
+     kInvalid},
+    {"ErrorMidWalkY",
+     false,
+     {-40, 70, -30 * kNarrow, 80 * kNarrow},
+     -5 * kW,
+     2000 * kW,
+     0,
+     kInvalid},
+    {"ErrorAtTheFirstTickX",
+     true,
+     {-40 * kNarrow, 70 * kNarrow, -30, 80},
+     -2000 * kW,
+     5 * kW,
+     0,
+     kInvalid},
+    {"AxisLineOutOfRangeX", true, {-40, 70, -30, 80}, -30, 50, 1e10, kInvalid},
+    {"AxisLineOffTheSurfaceY", false, {-40, 70, -30, 80}, -20, 60, 500, {}},
+    {"LegendOutOfRangeY", false, {-40, 70, -30, 80}, -20, 1e10, 0, kInvalid},
+};
+
+class TickWalkComparison : public DrawingFixture {
+ protected:
+  void ExpectTheWalkOverEveryIndex(const WalkCase& c, const std::string& label) {
+    Wipe(Canvas());
+    Wipe(expect);
+    form.FitWorld(c.window[0], c.window[1], c.window[2], c.window[3]);
+    for (TCanvas* canvas : {&Canvas(), &expect}) {
+      canvas->Pen = {.Color = clBlue, .Width = c.penWidth};
+      canvas->Font.Height = c.fontHeight;
+      canvas->MoveTo(0, 0);
+    }
+    const std::optional<TRunErrorKind> walked =
+        testing_support::WalkEveryTick(form, expect, c.horizontal, clRed, c.from, c.to, c.line);
+    ASSERT_EQ(walked, c.error);
+
+    const std::optional<TRunError> raised = testing_support::ErrorRaisedBy<TRunError>([&] {
+      if (c.horizontal) {
+        form.TicksX(clRed, c.from, c.to, c.line);
+      } else {
+        form.TicksY(clRed, c.from, c.to, c.line);
+      }
+    });
+    EXPECT_EQ(raised ? std::optional(raised->Kind()) : std::nullopt, walked);
+    EXPECT_TRUE(SamePicture(Surface(), expected, label));
+    EXPECT_EQ(Canvas().PenPos(), expect.PenPos());
+  }
+};
+
+class BoundedTickWalk : public TickWalkComparison, public testing::WithParamInterface<WalkCase> {};
+
+TEST_P(BoundedTickWalk, DrawsWhatTheWalkOverEveryIndexDraws) {
+  ExpectTheWalkOverEveryIndex(GetParam(), GetParam().name);
+}
+
+TEST_F(TickWalkComparison, TicksJustOffEachEdgeStillReachIn) {
+  // The window slides one pixel at a time over a tick spacing of about 24.5
+  // pixels, so some tick's reference pixel lies at each distance from each
+  // edge, with its label or a wide mark reaching onto the surface.
+  for (const bool horizontal : {true, false}) {
+    for (const auto& [penWidth, fontHeight] : {std::pair{1, 10}, std::pair{9, 40}}) {
+      for (int shift = 0; shift < 25; ++shift) {
+        const double low = (-40 + shift / 2.45) * kW;
+        const double high = low + 110 * kW;
+        WalkCase c{.name = "",
+                   .horizontal = horizontal,
+                   .window = {-40, 70, -30, 80},
+                   .from = -300 * kW,
+                   .to = 300 * kW,
+                   .line = 0,
+                   .error = {},
+                   .penWidth = penWidth,
+                   .fontHeight = fontHeight};
+        (horizontal ? c.window[0] : c.window[2]) = low;
+        (horizontal ? c.window[1] : c.window[3]) = high;
+        const std::string label = std::string(horizontal ? "x" : "y") + "_shift" +
+                                  std::to_string(shift) + "_pen" + std::to_string(penWidth);
+        SCOPED_TRACE(label);
+        ExpectTheWalkOverEveryIndex(c, label);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundedTickWalk, testing::ValuesIn(kWalkCases),
+                         [](const testing::TestParamInfo<WalkCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace draw2d

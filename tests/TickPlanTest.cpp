@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/RunError.hpp"
@@ -216,6 +217,100 @@ TEST(PlanTicks, IndicesAtThe32BitLimitsAreKept) {
       RaisesRunError(TRunErrorKind::IntOverflow, [] { PlanTicks(-2147483649.0, -2147483648.0); }));
   EXPECT_TRUE(
       RaisesRunError(TRunErrorKind::IntOverflow, [] { PlanTicks(2147483647.0, 2147483648.0); }));
+}
+
+TEST(EndOfPrefix, FindsTheEndFromAnyGuess) {
+  constexpr std::int64_t kBegin = -5;
+  constexpr std::int64_t kEnd = 12;
+  std::vector<std::int64_t> guesses{INT64_MIN, INT64_MAX};
+  for (std::int64_t g = kBegin - 3; g <= kEnd + 3; ++g)
+    guesses.push_back(g);
+  for (std::int64_t prefixEnd = kBegin; prefixEnd <= kEnd; ++prefixEnd) {
+    for (const std::int64_t guess : guesses) {
+      const auto holds = [&](std::int64_t d) {
+        EXPECT_TRUE(kBegin <= d && d < kEnd) << "tested " << d;
+        return d < prefixEnd;
+      };
+      EXPECT_EQ(EndOfPrefix(kBegin, kEnd, guess, holds), prefixEnd) << "guess " << guess;
+    }
+  }
+}
+
+TEST(IndicesWithPixelIn, FindsTheRunALinearScanFindsWhateverTheGuess) {
+  // Monotone pixel maps, rising, falling, flat and in steps, over plans that
+  // hold the run at their start, middle and end, all of it or none of it;
+  // guesses at, before, after and far outside it.
+  struct Map {
+    const char* name;
+    std::int64_t (*pixel)(std::int32_t);
+  };
+  const Map maps[] = {
+      {"rising", [](std::int32_t d) { return std::int64_t{3} * d - 5; }},
+      {"falling", [](std::int32_t d) { return 7 - 2 * std::int64_t{d}; }},
+      {"flat", [](std::int32_t) { return std::int64_t{4}; }},
+      {"steps", [](std::int32_t d) { return std::int64_t{d} / 4; }},
+  };
+  struct Guess {
+    const char* name;
+    std::int64_t (*index)(std::int64_t pixel);
+  };
+  const Guess guesses[] = {
+      {"the rising map's inverse", [](std::int64_t p) { return (p + 5) / 3; }},
+      {"the pixel", [](std::int64_t p) { return p; }},
+      {"far below", [](std::int64_t) { return std::int64_t{INT64_MIN}; }},
+      {"far above", [](std::int64_t) { return std::int64_t{INT64_MAX}; }},
+      {"zero", [](std::int64_t) { return std::int64_t{0}; }},
+  };
+  for (const Map& map : maps) {
+    for (const auto& [first, last] : {std::pair{-9, 9}, std::pair{1, 1}, std::pair{-20, -3}}) {
+      const TTickPlan plan{.Exponent = 0, .Step = 1, .First = first, .Last = last};
+      for (std::int64_t lo = -30; lo <= 30; lo += 3) {
+        for (const std::int64_t hi : {lo - 1, lo, lo + 2, lo + 25}) {
+          std::vector<std::int64_t> scanned;
+          for (std::int32_t d = first; d <= last; ++d) {
+            if (lo <= map.pixel(d) && map.pixel(d) <= hi) scanned.push_back(d);
+          }
+          for (const Guess& guess : guesses) {
+            const TIndexRun run = IndicesWithPixelIn(plan, lo, hi, map.pixel, guess.index);
+            std::vector<std::int64_t> found;
+            for (std::int64_t d = run.Begin; d < run.End; ++d)
+              found.push_back(d);
+            EXPECT_EQ(found, scanned) << map.name << ", " << first << ".." << last << ", pixels "
+                                      << lo << ".." << hi << ", guess " << guess.name;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(IndicesWithPixelIn, SearchesTheWhole32BitRange) {
+  const TTickPlan plan{.Exponent = 30, .Step = 1e30, .First = INT32_MIN, .Last = INT32_MAX};
+  const auto pixel = [](std::int32_t d) { return std::int64_t{d} * 25 + 98; };
+  for (const std::int64_t guess :
+       {std::int64_t{INT32_MIN}, std::int64_t{0}, std::int64_t{5}, std::int64_t{INT32_MAX} + 1}) {
+    const auto near = [&](std::int64_t) { return guess; };
+    const TIndexRun run = IndicesWithPixelIn(plan, 0, 269, pixel, near);
+    EXPECT_EQ(run.Begin, -3) << guess;  // pixel 23
+    EXPECT_EQ(run.End, 7) << guess;     // pixel 273, past 269
+    const TIndexRun all = IndicesWithPixelIn(plan, INT64_MIN, INT64_MAX, pixel, near);
+    EXPECT_EQ(all.Begin, INT32_MIN) << guess;
+    EXPECT_EQ(all.End, std::int64_t{INT32_MAX} + 1) << guess;
+  }
+}
+
+TEST(IndexNear, IsTheTickNearestXWithinThePlan) {
+  const TTickPlan plan{.Exponent = -1, .Step = 0.1, .First = -5, .Last = 20};
+  struct Case {
+    long double x;
+    std::int64_t index;
+  };
+  for (const Case c : {Case{0.3L, 3}, Case{0.35L, 3}, Case{-0.35L, -3}, Case{1.999L, 19},
+                       Case{-0.5L, -5}, Case{-7, -5}, Case{2.0L, 21}, Case{1e300L, 21}}) {
+    EXPECT_LE(std::abs(IndexNear(plan, c.x) - c.index), 1) << c.x;
+  }
+  EXPECT_EQ(IndexNear(plan, -1e300L), -5);
+  EXPECT_EQ(IndexNear(plan, 1e300L), 21);
 }
 
 TEST(TickLabels, ArePlainIntegers) {

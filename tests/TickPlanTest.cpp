@@ -302,15 +302,15 @@ TEST(IndicesWithPixelIn, SearchesTheWhole32BitRange) {
 TEST(IndexNear, IsTheTickNearestXWithinThePlan) {
   const TTickPlan plan{.Exponent = -1, .Step = 0.1, .First = -5, .Last = 20};
   struct Case {
-    long double x;
+    double x;
     std::int64_t index;
   };
-  for (const Case c : {Case{0.3L, 3}, Case{0.35L, 3}, Case{-0.35L, -3}, Case{1.999L, 19},
-                       Case{-0.5L, -5}, Case{-7, -5}, Case{2.0L, 21}, Case{1e300L, 21}}) {
+  for (const Case c : {Case{0.3, 3}, Case{0.35, 3}, Case{-0.35, -3}, Case{1.999, 19},
+                       Case{-0.5, -5}, Case{-7, -5}, Case{2.0, 21}, Case{1e300, 21}}) {
     EXPECT_LE(std::abs(IndexNear(plan, c.x) - c.index), 1) << c.x;
   }
-  EXPECT_EQ(IndexNear(plan, -1e300L), -5);
-  EXPECT_EQ(IndexNear(plan, 1e300L), 21);
+  EXPECT_EQ(IndexNear(plan, -1e300), -5);
+  EXPECT_EQ(IndexNear(plan, 1e300), 21);
 }
 
 TEST(TickLabels, ArePlainIntegers) {

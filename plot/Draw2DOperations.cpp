@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Taviro_U.hpp"
+#include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 
@@ -59,24 +60,42 @@ TPoint ReferencePixel(const TDraw2D& form, const TTickGeometry& axis, double pos
   return {form.ScreenX(line), form.ScreenY(position)};
 }
 
-// The pixel along the axis of tick d, saturated where mapping it fails.
-std::int64_t PixelAlong(const TTickGeometry& axis, const TTickPlan& plan, std::int32_t d) {
-  const double position = TickPosition(d, plan.Step);
-  return axis.PositionIsColumn ? MapXSaturated(Taviro_U::Scale, position)
-                               : MapYSaturated(Taviro_U::Scale, position);
-}
+// Where the ticks of a plan fall along the axis: each tick's pixel, saturated
+// where mapping it fails, and the runs of indices whose pixels lie in a range.
+// The two ends are mapped once, as every search starts from them.
+class TTickPixels {
+ public:
+  TTickPixels(const TTickGeometry& axis, const TTickPlan& plan)
+      : axis_(axis), plan_(plan), first_(Map(plan.First)), last_(Map(plan.Last)) {}
 
-// The indices of the plan whose pixel along the axis lies in lo..hi.
-TIndexRun IndicesAlongIn(const TTickGeometry& axis, const TTickPlan& plan, std::int64_t lo,
-                         std::int64_t hi) {
-  return IndicesWithPixelIn(
-      plan, lo, hi, [&](std::int32_t d) { return PixelAlong(axis, plan, d); },
-      [&](std::int64_t pixel) {
-        const auto at = static_cast<double>(pixel);
-        return IndexNear(plan, axis.PositionIsColumn ? WorldXAt(Taviro_U::Scale, at)
-                                                     : WorldYAt(Taviro_U::Scale, at));
-      });
-}
+  // The indices of the plan whose pixel lies in lo..hi.
+  TIndexRun Run(std::int64_t lo, std::int64_t hi) const {
+    return IndicesWithPixelIn(
+        plan_, lo, hi, [this](std::int32_t d) { return Pixel(d); },
+        [this](std::int64_t pixel) { return IndexAt(pixel); });
+  }
+
+ private:
+  std::int64_t Map(std::int32_t d) const {
+    const double position = TickPosition(d, plan_.Step);
+    return axis_.PositionIsColumn ? MapXSaturated(Taviro_U::Scale, position)
+                                  : MapYSaturated(Taviro_U::Scale, position);
+  }
+  std::int64_t Pixel(std::int32_t d) const {
+    if (d == plan_.First) return first_;
+    return d == plan_.Last ? last_ : Map(d);
+  }
+  std::int64_t IndexAt(std::int64_t pixel) const {
+    const auto at = static_cast<double>(pixel);
+    return IndexNear(plan_, axis_.PositionIsColumn ? WorldXAt(Taviro_U::Scale, at)
+                                                   : WorldYAt(Taviro_U::Scale, at));
+  }
+
+  const TTickGeometry& axis_;
+  const TTickPlan& plan_;
+  std::int64_t first_;
+  std::int64_t last_;
+};
 
 // The pixels along the axis that a tick's mark and label may cover, from Low
 // to High relative to its reference pixel. Generous, since the canvas clips
@@ -112,12 +131,24 @@ TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis) {
 }
 
 // The indices whose mark or label may reach the surface, of those the walk maps.
-TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPlan& plan) {
+TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPixels& pixels) {
   const TBitmap& surface = *form.Image1->Picture();
   const TFootprint footprint = TickFootprint(form.Image1->Canvas(), axis);
   const int extent = axis.PositionIsColumn ? surface.Width() : surface.Height();
-  return IndicesAlongIn(axis, plan, std::max<std::int64_t>(-footprint.High, INT32_MIN),
-                        std::min<std::int64_t>(extent - 1 - footprint.Low, INT32_MAX));
+  return pixels.Run(std::max<std::int64_t>(-footprint.High, INT32_MIN),
+                    std::min<std::int64_t>(extent - 1 - footprint.Low, INT32_MAX));
+}
+
+// Moves the current position to where drawing tick d would leave it, the
+// top-right corner of its label's cell, for a tick that cannot reach the
+// surface: drawing it would change no pixel.
+void MoveToEndOfLabel(TDraw2D& form, const TTickGeometry& axis, const TTickPlan& plan, double line,
+                      std::int64_t d) {
+  TCanvas& canvas = form.Image1->Canvas();
+  const auto index = static_cast<std::int32_t>(d);
+  const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
+  const TPoint label = Moved(reference, axis.Label);
+  canvas.MoveTo(SaturatingOffset(label.X, canvas.TextWidth(TickLabel(index))), label.Y);
 }
 
 // The marks and labels the walk over every index of the plan would draw, and
@@ -144,17 +175,19 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   // The first tick fails as the walk's first step does, when its pixel or the
   // axis line's leaves the 32-bit range; off the surface it draws nothing.
   drawTick(plan.First);
-  const TIndexRun mapped = IndicesAlongIn(axis, plan, INT32_MIN, INT32_MAX);
-  const TIndexRun visible = VisibleTicks(form, axis, plan);
+  const TTickPixels pixels(axis, plan);
+  const TIndexRun mapped = pixels.Run(INT32_MIN, INT32_MAX);
+  const TIndexRun visible = VisibleTicks(form, axis, pixels);
   std::int64_t next = plan.First + 1;
   for (std::int64_t d = std::max(next, visible.Begin); d < visible.End; ++d)
     drawTick(d);
   next = std::max(next, visible.End);
   if (mapped.End <= plan.Last) {
-    // The walk stops at the first index it cannot map, with the mapping's
-    // error, leaving the current position where the label before it ended.
-    if (next < mapped.End) drawTick(mapped.End - 1);
-    drawTick(mapped.End);
+    // The walk stops at the first index whose pixel leaves the 32-bit range,
+    // with the error the mapping raises for it, leaving the current position
+    // where the label before it ended.
+    if (next < mapped.End) MoveToEndOfLabel(form, axis, plan, line, mapped.End - 1);
+    throw TRunError(TRunErrorKind::FloatInvalidOperation);
   }
 
   const TPoint end = ReferencePixel(form, axis, to, line);

@@ -46,10 +46,9 @@ TExtended WorldYAt(const TScaleState& scale, double row);
 // A pixel moved by delta, saturating at the 32-bit limits. Text and marks are
 // placed at offsets from mapped pixels, which may lie anywhere in the 32-bit
 // range; saturating keeps such a position off the surface instead of wrapping
-// it onto the other side.
-constexpr std::int32_t SaturatingOffset(std::int32_t pixel, int delta) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{pixel} + delta, INT32_MIN, INT32_MAX));
+// it onto the other side. |delta| stays below 2^62.
+constexpr std::int32_t SaturatingOffset(std::int32_t pixel, std::int64_t delta) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixel + delta, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace draw2d

@@ -1,12 +1,18 @@
 // Tick planning for arbitrary ranges: quick, only the defined errors, and the
-// indices the stepping rule defines.
+// indices the stepping rule defines. Then the ticks drawn on an arbitrary world
+// window, axis, pen and font, against the walk over every index, where the plan
+// is short enough to walk: the same pixels, error and current position.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
+#include "app/Taviro_U.hpp"
 #include "fuzz/FuzzInput.hpp"
 #include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
+#include "tests/FullTickWalk.hpp"
+#include "ui/FontEngine.hpp"
 
 namespace {
 
@@ -31,14 +37,10 @@ std::int32_t SteppedFirstIndex(double from, double step) {
   return d;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The plan for from..to, checked against its rules; nothing where planning
+// fails, after checking that the failure is one of the defined errors.
+std::optional<draw2d::TTickPlan> CheckedPlan(double from, double to) {
   using namespace draw2d;
-  fuzzing::TFuzzInput input(data, size);
-  const auto from = input.Take<double>();
-  const auto to = input.Take<double>();
-
   TTickPlan plan;
   try {
     plan = PlanTicks(from, to);
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case TRunErrorKind::FloatOverflow:
         Check(false);
     }
-    return 0;
+    return std::nullopt;
   }
 
   // The step: the largest power of ten the range reaches, capped at 10^30.
@@ -78,5 +80,78 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The last index: its tick lies within To unless it is the first, the next does not.
   Check(plan.Last == plan.First || Times(plan.Last, plan.Step) <= to);
   Check(plan.Last == 2147483647 || Times(Add(plan.Last, 1).Value, plan.Step) > to);
+  return plan;
+}
+
+// The plans the reference walks, one tick at a time, in well under a second.
+constexpr std::int64_t kLongestWalk = 4096;
+
+void Wipe(draw2d::TCanvas& canvas) {
+  canvas.Brush.Color = draw2d::clWhite;
+  canvas.Pen = {.Color = draw2d::clWhite, .Width = 1};
+  canvas.Rectangle(0, 0, 270, 275);
+}
+
+void CheckDrawing(draw2d::fuzzing::TFuzzInput& input, double from, double to) {
+  using namespace draw2d;
+  static TDraw2D form;
+  static TBitmap expected{270, 275, clWhite};
+  static TFontEngine fonts;
+  static TCanvas expect{expected, fonts};
+
+  const auto flags = input.Take<std::uint8_t>();
+  const bool horizontal = (flags & 1) == 0;
+  const int penWidth = 1 + ((flags >> 1) & 7);
+  constexpr int kFontHeights[] = {10, 20, -11, 40};
+  const int fontHeight = kFontHeights[(flags >> 4) & 3];
+  double window[4] = {};
+  for (double& bound : window)
+    bound = input.Take<double>();
+  if (window[0] == 0 && window[1] == 0 && window[2] == 0 && window[3] == 0) {
+    window[0] = -40;  // none given: the scene's
+    window[1] = 70;
+    window[2] = -30;
+    window[3] = 80;
+  }
+  const auto line = input.Take<double>();
+  try {
+    form.FitWorld(window[0], window[1], window[2], window[3]);
+  } catch (const TRunError&) {
+    return;  // the mapping's own failures are the mapping fuzzer's
+  }
+
+  for (TCanvas* canvas : {&form.Image1->Canvas(), &expect}) {
+    Wipe(*canvas);
+    canvas->Pen = {.Color = clBlue, .Width = penWidth};
+    canvas->Font.Height = fontHeight;
+    canvas->MoveTo(0, 0);
+  }
+  const std::optional<TRunErrorKind> walked =
+      testing_support::WalkEveryTick(form, expect, horizontal, clRed, from, to, line);
+  std::optional<TRunErrorKind> raised;
+  try {
+    if (horizontal) {
+      form.TicksX(clRed, from, to, line);
+    } else {
+      form.TicksY(clRed, from, to, line);
+    }
+  } catch (const TRunError& error) {
+    raised = error.Kind();
+  }
+  Check(raised == walked);
+  Check(*form.Image1->Picture() == expected);
+  Check(form.Image1->Canvas().PenPos() == expect.PenPos());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  draw2d::fuzzing::TFuzzInput input(data, size);
+  const auto from = input.Take<double>();
+  const auto to = input.Take<double>();
+  const std::optional<draw2d::TTickPlan> plan = CheckedPlan(from, to);
+  if (!plan || std::int64_t{plan->Last} - plan->First < kLongestWalk) {
+    CheckDrawing(input, from, to);
+  }
   return 0;
 }

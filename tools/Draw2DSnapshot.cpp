@@ -15,17 +15,25 @@ namespace {
 constexpr int kMaxClicks = 1000000;
 constexpr int kMaxSide = 16384;  // a frame of 16384 x 16384 takes 1 GiB of memory
 
-constexpr std::string_view kUsage =
-    "usage: draw2d-snapshot [--clicks N] [--size WxH] OUTPUT.png\n"
-    "\n"
-    "Runs the Draw2D window in memory and writes what it shows as a PNG.\n"
-    "  --clicks N   clicks after start-up, 0 to 1000000 (default 1; 0 gives the\n"
-    "               start-up prompt)\n"
-    "  --size WxH   resize the client area to W x H after start-up, before the clicks,\n"
-    "               each from 1 to 16384 (the frame takes W x H x 4 bytes of memory);\n"
-    "               the drawing surface keeps its first size and is shown stretched\n"
-    "  OUTPUT.png   replaced whole, or left as it was on failure; '-' writes to\n"
-    "               standard output; a device, FIFO or socket is written into\n";
+const std::string kClicksRange = "0 to " + std::to_string(kMaxClicks);
+const std::string kSideRange = "1 to " + std::to_string(kMaxSide);
+
+std::string Usage() {
+  return "usage: draw2d-snapshot [--clicks N] [--size WxH] OUTPUT.png\n"
+         "\n"
+         "Runs the Draw2D window in memory and writes what it shows as a PNG.\n"
+         "  --clicks N   clicks after start-up, " +
+         kClicksRange +
+         " (default 1; 0 gives the\n"
+         "               start-up prompt)\n"
+         "  --size WxH   resize the client area to W x H after start-up, before the clicks,\n"
+         "               each from " +
+         kSideRange +
+         " (the frame takes W x H x 4 bytes of memory);\n"
+         "               the drawing surface keeps its first size and is shown stretched\n"
+         "  OUTPUT.png   replaced whole, or left as it was on failure; '-' writes to\n"
+         "               standard output; a device, FIFO or socket is written into\n";
+}
 
 struct UsageError {
   std::string message;
@@ -46,7 +54,7 @@ std::pair<int, int> ParseSize(std::string_view text) {
     const auto height = ParseCount(text.substr(cross + 1), 1, kMaxSide);
     if (width && height) return {*width, *height};
   }
-  throw UsageError{"--size takes WxH, each from 1 to 16384: '" + std::string(text) + "'"};
+  throw UsageError{"--size takes WxH, each from " + kSideRange + ": '" + std::string(text) + "'"};
 }
 
 struct Arguments {
@@ -66,7 +74,8 @@ Arguments Parse(int argc, char** argv) {
       const std::string_view value = argv[++i];
       const auto clicks = ParseCount(value, 0, kMaxClicks);
       if (!clicks)
-        throw UsageError{"--clicks takes a count from 0 to 1000000: '" + std::string(value) + "'"};
+        throw UsageError{"--clicks takes a count from " + kClicksRange + ": '" +
+                         std::string(value) + "'"};
       arguments.request.Clicks = *clicks;
     } else if (argument == "--size" && hasValue) {
       arguments.request.ClientSize = ParseSize(argv[++i]);
@@ -88,7 +97,7 @@ int main(int argc, char** argv) {
   try {
     const Arguments arguments = Parse(argc, argv);
     if (arguments.help) {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);

@@ -139,6 +139,31 @@ kinds() {
     expect "/dev/full" 2 "/dev/full: cannot write: No space left on device" "" "$row"
   fi
 
+  # A listening Unix socket; Debian's python3 plays the reader.
+  row=$(new_row socket)
+  if [[ -x /usr/bin/python3 ]]; then
+    /usr/bin/python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(1)
+server.settimeout(60)
+connection, _ = server.accept()
+with open(sys.argv[2], "wb") as out:
+    while chunk := connection.recv(65536):
+        out.write(chunk)
+' "$row/sock" "$work/from-socket.png" &
+    local listener=$!
+    for _ in $(seq 500); do [[ -S "$row/sock" ]] && break; sleep 0.01; done
+    run_in "$row" "$snapshot" sock
+    wait "$listener"
+    expect "socket" 0 "" "sock" "$row"
+    [[ -S "$row/sock" ]] || fail "socket: no longer a socket"
+    same_as_reference "$work/from-socket.png" || fail "socket: the reader did not get the picture"
+  else
+    skip "socket: no /usr/bin/python3 to listen on it"
+  fi
+
   row=$(new_row stdout)
   run_in "$row" "$snapshot" -
   expect "standard output" 0 "" "" "$row"

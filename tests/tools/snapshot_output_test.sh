@@ -213,13 +213,12 @@ full_file_system() {
 # it, and prints what the descriptor shows: "DIR/#123 (deleted)" for an
 # unnamed file, the temporary name otherwise.
 wait_until_writing() {
-  local pid=$1 dir=$2 fd target
-  for _ in $(seq 20000); do
-    for fd in /proc/"$pid"/fd/*; do
-      target=$(readlink "$fd" 2>/dev/null)
-      [[ "$target" == "$dir/"* ]] && { echo "$target"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
+  local pid=$1 dir=$2 seen state=""
+  # Until it ends; an ended child stays a zombie (state Z) until waited for.
+  while read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state != Z ]]; do
+    # One process per look: the write lasts a tenth of a second or so.
+    seen=$(find /proc/"$pid"/fd -lname "$dir/*" -printf '%l\n' 2>/dev/null | head -n 1)
+    [[ -n "$seen" ]] && { echo "$seen"; return 0; }
   done
   return 1
 }
@@ -230,7 +229,7 @@ wait_until_writing() {
 # file at the end and writes under a random name instead, which the signal
 # handler must remove.
 cut_short() {
-  local signal=$1 moment=$2 how=$3 row=$work/signals size=4096x4096 pid status seen=""
+  local signal=$1 moment=$2 how=$3 row=$work/signals size=4096x4096 pid status seen="" missed=""
   echo old >"$row/out.png"
   # A shell starts background jobs with SIGINT ignored; the run must see the
   # signal as it would from a terminal.
@@ -243,7 +242,7 @@ cut_short() {
   pid=$!
   case $moment in
     writing)
-      seen=$(wait_until_writing "$pid" "$row") || fail "$signal $how: never saw the write"
+      seen=$(wait_until_writing "$pid" "$row") || missed=yes
       if [[ $how == named && "$seen" == *"(deleted)" ]]; then
         fail "$signal $how: the run wrote an unnamed file ($seen)"
       elif [[ $how == unnamed && "$seen" != *"(deleted)" ]]; then
@@ -251,7 +250,7 @@ cut_short() {
       fi
       ;;
     early) sleep 0.0$((RANDOM % 10)) ;;
-    late) sleep 0.$((2 + RANDOM % 6)) ;;
+    late) sleep "$(printf '0.%02d' $((10 + RANDOM % 30)))" ;;
   esac
   kill -s "$signal" "$pid" 2>/dev/null  # unless it has finished already
   wait "$pid"; status=$?
@@ -267,6 +266,19 @@ cut_short() {
     fail "$signal $moment $how: out.png is neither the old file nor the whole picture"
   echo "checked: $signal $moment $how: exit status $status, left $(listing "$row")${seen:+, wrote $seen}"
   rm -f "$row"/.draw2d-*  # so that one stray does not fail every later row
+  [[ -z "$missed" ]]
+}
+
+# cut_short_while_writing SIGNAL HOW: cut_short at the moment of writing. On
+# a loaded machine the poll can miss the write; the run is then simply whole,
+# which cut_short has checked, and the row is tried again.
+cut_short_while_writing() {
+  local try
+  for try in 1 2 3 4 5; do
+    cut_short "$1" writing "$2" && return
+    echo "note: $1 $2: the run ended before the write was seen (try $try)"
+  done
+  fail "$1 $2: never saw the write in 5 tries"
 }
 
 signals() {
@@ -276,7 +288,8 @@ signals() {
   local signal moment
   for signal in KILL TERM INT HUP; do
     # Once at the moment of writing, twice at arbitrary moments of the run.
-    for moment in writing early late; do
+    cut_short_while_writing "$signal" unnamed
+    for moment in early late; do
       cut_short "$signal" "$moment" unnamed
     done
   done
@@ -284,7 +297,7 @@ signals() {
   # which is why the unnamed one is used wherever the system allows.
   if unshare --mount sh -c 'mount -t tmpfs none /proc' 2>/dev/null; then
     for signal in TERM INT HUP; do
-      cut_short "$signal" writing named
+      cut_short_while_writing "$signal" named
     done
   else
     skip "signals with a named temporary file: cannot hide /proc (needs root)"

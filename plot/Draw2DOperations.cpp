@@ -97,25 +97,24 @@ class TTickPixels {
   std::int64_t last_;
 };
 
-// The pixels along the axis that a tick's mark and label may cover, from Low
-// to High relative to its reference pixel. Generous, since the canvas clips
+// The columns, or rows, that a tick's mark and label may cover, from Low to
+// High relative to its reference pixel. Generous, since the canvas clips
 // whatever else is drawn: the pen's width either way of the mark; the label's
-// cell, as wide as the longest label in the widest character along a
-// horizontal axis and one cell high along a vertical one; and a cell height
-// either way for glyphs overhanging their cell.
+// cell, as wide as the longest label in the widest character and one cell
+// high; and a cell height either way for glyphs overhanging their cell.
 struct TFootprint {
   std::int64_t Low;
   std::int64_t High;
 };
 
-TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis) {
-  const auto along = [&](TPixelOffset offset) {
-    return std::int64_t{axis.PositionIsColumn ? offset.Columns : offset.Rows};
+TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis, bool columns) {
+  const auto part = [&](TPixelOffset offset) {
+    return std::int64_t{columns ? offset.Columns : offset.Rows};
   };
   const std::int64_t pen = std::max(canvas.Pen.Width, 1);
   const std::int64_t cell = canvas.TextHeight();
   std::int64_t labelLength = cell;
-  if (axis.PositionIsColumn) {
+  if (columns) {
     constexpr std::string_view kLabelCharacters = "-0123456789";
     constexpr int kLongestLabel = 11;  // "-2147483648"
     std::int64_t widest = 0;
@@ -124,19 +123,27 @@ TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis) {
     }
     labelLength = kLongestLabel * widest;
   }
-  const std::int64_t label = along(axis.Label);
-  return {std::min({along(axis.MarkStart) - pen, along(axis.MarkEnd) - pen, label - cell}),
-          std::max({along(axis.MarkStart) + pen, along(axis.MarkEnd) + pen,
-                    label + labelLength + cell})};
+  const std::int64_t label = part(axis.Label);
+  return {
+      std::min({part(axis.MarkStart) - pen, part(axis.MarkEnd) - pen, label - cell}),
+      std::max({part(axis.MarkStart) + pen, part(axis.MarkEnd) + pen, label + labelLength + cell})};
 }
 
-// The indices whose mark or label may reach the surface, of those the walk maps.
-TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPixels& pixels) {
+// The indices whose mark or label may reach the surface, of those the walk
+// maps; none when the axis line, through `reference`, lies too far off it.
+TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPixels& pixels,
+                       TPoint reference) {
   const TBitmap& surface = *form.Image1->Picture();
-  const TFootprint footprint = TickFootprint(form.Image1->Canvas(), axis);
-  const int extent = axis.PositionIsColumn ? surface.Width() : surface.Height();
-  return pixels.Run(std::max<std::int64_t>(-footprint.High, INT32_MIN),
-                    std::min<std::int64_t>(extent - 1 - footprint.Low, INT32_MAX));
+  const TCanvas& canvas = form.Image1->Canvas();
+  const bool alongColumns = axis.PositionIsColumn;
+  const TFootprint across = TickFootprint(canvas, axis, !alongColumns);
+  const std::int64_t line = alongColumns ? reference.Y : reference.X;
+  const int acrossExtent = alongColumns ? surface.Height() : surface.Width();
+  if (line + across.High < 0 || line + across.Low > acrossExtent - 1) return {};
+  const TFootprint along = TickFootprint(canvas, axis, alongColumns);
+  const int alongExtent = alongColumns ? surface.Width() : surface.Height();
+  return pixels.Run(std::max<std::int64_t>(-along.High, INT32_MIN),
+                    std::min<std::int64_t>(alongExtent - 1 - along.Low, INT32_MAX));
 }
 
 // Moves the current position to where drawing tick d would leave it, the
@@ -161,7 +168,7 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   TCanvas& canvas = form.Image1->Canvas();
   canvas.Font.Color = color;
   const TTickPlan plan = PlanTicks(from, to);
-  const auto drawTick = [&](std::int64_t d) {
+  const auto drawTick = [&](std::int64_t d) -> TPoint {
     const auto index = static_cast<std::int32_t>(d);
     const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
     const TPoint markStart = Moved(reference, axis.MarkStart);
@@ -170,14 +177,15 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
     canvas.LineTo(markEnd.X, markEnd.Y);
     const TPoint label = Moved(reference, axis.Label);
     canvas.TextOut(label.X, label.Y, TickLabel(index));
+    return reference;
   };
 
   // The first tick fails as the walk's first step does, when its pixel or the
   // axis line's leaves the 32-bit range; off the surface it draws nothing.
-  drawTick(plan.First);
+  const TPoint first = drawTick(plan.First);
   const TTickPixels pixels(axis, plan);
   const TIndexRun mapped = pixels.Run(INT32_MIN, INT32_MAX);
-  const TIndexRun visible = VisibleTicks(form, axis, pixels);
+  const TIndexRun visible = VisibleTicks(form, axis, pixels, first);
   std::int64_t next = plan.First + 1;
   for (std::int64_t d = std::max(next, visible.Begin); d < visible.End; ++d)
     drawTick(d);

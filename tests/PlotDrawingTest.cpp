@@ -13,6 +13,7 @@
 #include "tests/FullTickWalk.hpp"
 #include "tests/PictureComparison.hpp"
 #include "tests/PixelArt.hpp"
+#include "tests/TestNames.hpp"
 
 namespace draw2d {
 namespace {
@@ -164,6 +165,13 @@ const WalkCase kWalkCases[] = {
     {"OffTopY", false, {-40, 70, -30 * kW, 80 * kW}, -20 * kW, 1000 * kW, 0, {}},
     {"MirroredY", false, {-40, 70, 80 * kW, -30 * kW}, -1000 * kW, 1000 * kW, 0, {}},
     {"DenseX", true, {-4e4 * kW, 7e4 * kW, -30, 80}, -1000 * kW, 1000 * kW, 0, {}},
+    {"DenseAxisLineOffTheSurfaceX",
+     true,
+     {-4e4 * kW, 7e4 * kW, -30, 80},
+     -1000 * kW,
+     1000 * kW,
+     -1000,
+     {}},
     {"WidePenLargeFontX", true, {-40 * kW, 70 * kW, -30, 80}, -300 * kW, 300 * kW, 0, {}, 9, 40},
     {"WidePenLargeFontY", false, {-40, 70, -30 * kW, 80 * kW}, -300 * kW, 300 * kW, 0, {}, 9, 40},
     // Pixels beyond the 32-bit range from about index 876 on.
@@ -256,6 +264,40 @@ TEST_F(TickWalkComparison, TicksJustOffEachEdgeStillReachIn) {
         (horizontal ? c.window[1] : c.window[3]) = high;
         const std::string label = std::string(horizontal ? "x" : "y") + "_shift" +
                                   std::to_string(shift) + "_pen" + std::to_string(penWidth);
+        SCOPED_TRACE(label);
+        ExpectTheWalkOverEveryIndex(c, label);
+      }
+    }
+  }
+}
+
+TEST_F(TickWalkComparison, AxisLinesJustOffEachEdgeStillReachIn) {
+  // The axis line steps across each edge of the surface, under half a pixel
+  // at a time on the scene's scale, from where marks and labels still reach
+  // onto the surface to where nothing does.
+  struct Sweep {
+    bool horizontal;
+    int from;  // world coordinates of the line
+    int to;
+  };
+  for (const Sweep sweep :
+       {Sweep{true, 78, 95}, Sweep{true, -28, -40}, Sweep{false, -36, -50}, Sweep{false, 66, 80}}) {
+    for (const auto& [penWidth, fontHeight] : {std::pair{1, 10}, std::pair{9, 40}}) {
+      const int step = sweep.to > sweep.from ? 19 : -19;  // hundredths of a world unit
+      for (int hundredths = sweep.from * 100; (hundredths - sweep.to * 100) * step < 0;
+           hundredths += step) {
+        const double line = hundredths / 100.0;
+        const WalkCase c{.name = "",
+                         .horizontal = sweep.horizontal,
+                         .window = {-40, 70, -30, 80},
+                         .from = -30,
+                         .to = 50,
+                         .line = line,
+                         .error = {},
+                         .penWidth = penWidth,
+                         .fontHeight = fontHeight};
+        const std::string label = std::string(sweep.horizontal ? "x" : "y") + "_line" +
+                                  testing_support::NameOf(line) + "_pen" + std::to_string(penWidth);
         SCOPED_TRACE(label);
         ExpectTheWalkOverEveryIndex(c, label);
       }

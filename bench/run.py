@@ -22,14 +22,24 @@ def row(figure, value, reference, ratio, goal, met):
                  goal, "yes" if met else ("-" if met is None else "NO")))
 
 
-def in_process():
+# The scene's tick planning (PlanSceneTicks) as it ran on the x87's long double
+# arithmetic, before the software type: median CPU time of 5 runs on
+# 2026-12-15, interleaved with the software build (bench/README.md). CPU time,
+# so that the load of the day weighs less in the ratio.
+PLAN_SCENE_TICKS_ON_THE_HARDWARE_NS = 326
+
+
+def benchmark_medians(program):
     output = subprocess.run(
-        [os.path.join(BUILD, "bench", "draw2d_bench"), "--benchmark_format=json",
-         "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-         "--benchmark_min_time=0.2"],
+        [program, "--benchmark_format=json", "--benchmark_repetitions=5",
+         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
         check=True, capture_output=True, text=True).stdout
-    medians = {b["run_name"]: b for b in json.loads(output)["benchmarks"]
-               if b["aggregate_name"] == "median"}
+    return {b["run_name"]: b for b in json.loads(output)["benchmarks"]
+            if b["aggregate_name"] == "median"}
+
+
+def in_process():
+    medians = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"))
     us = lambda name: medians[name]["real_time"] / 1000  # noqa: E731 (ns to µs)
     for size in ("270/275", "1920/1080", "3840/2160"):
         click, floor = us(f"Click/{size}"), us(f"MemsetFloor/{size}")
@@ -41,12 +51,33 @@ def in_process():
     near, far = us("PlanNearZero"), us("PlanFarFromZero")
     row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",
         far / near, "<= 1.5", far / near <= 1.5)
+    plan, before = medians["PlanSceneTicks"]["cpu_time"], PLAN_SCENE_TICKS_ON_THE_HARDWARE_NS
+    row("PlanTicks, the scene's two axes (CPU time)", f"{plan:.0f} ns",
+        f"on the x87: {before:.0f} ns", plan / before, "<= 2", plan / before <= 2)
     near, far = us("TicksNearZero"), us("TicksFarFromZero")
     row("TicksX 1e9..1e9+5 (60 label glyphs, not 5)", f"{far:.2f} µs", f"0..5: {near:.2f} µs",
         far / near, "<= 1.5", far / near <= 1.5)
     nine, huge = us("TicksNineOfNine"), us("TicksNineOf2To31")
     row("TicksX, 2^31 ticks of which 9 visible (raises)", f"{huge:.2f} µs",
         f"9 ticks: {nine:.2f} µs", huge / nine, "<= 2", huge / nine <= 2)
+
+
+def extended():
+    """Our extended arithmetic against the x87's, where long double is that."""
+    program = os.path.join(BUILD, "bench", "extended_bench")
+    if not os.path.exists(program):
+        print("bench: no extended_bench: long double is not the x87 format here", file=sys.stderr)
+        return
+    medians = benchmark_medians(program)
+    ns = lambda name: medians[name]["real_time"]  # noqa: E731
+    for operation in ("Add", "Multiply", "Divide", "Less"):
+        software, hardware = ns(f"Software{operation}"), ns(f"Hardware{operation}")
+        row(f"extended {operation.lower()}, checked, in software", f"{software:.1f} ns",
+            f"x87: {hardware:.1f} ns", software / hardware, "", None)
+    for axis in ("X", "Y"):
+        software, hardware = ns(f"SoftwareMap{axis}"), ns(f"HardwareMap{axis}")
+        row(f"Map{axis}, in software", f"{software:.1f} ns", f"on the x87: {hardware:.1f} ns",
+            software / hardware, "<= 2", software / hardware <= 2)
 
 
 def probe(command, window=False, runs=10):
@@ -142,6 +173,7 @@ def large_snapshot():
 
 
 in_process()
+extended()
 start_up()
 whole_process()
 replacing_on_disk()

@@ -140,8 +140,40 @@ TExtendedResult NaNResult(TExtended a, TKind kindA, TExtended b, TKind kindB) {
   return PropagateNaN(a, kindA, b, kindB);
 }
 
+// Exponent 1..7FFE with the leading bit set: nearly every operand, and the
+// fast path of each operation.
+bool IsNormal(TExtended value) {
+  const auto exponent = static_cast<unsigned>(value.BiasedExponent());
+  return exponent - 1 < F::kExponentMask - 1U && (value.Significand() & F::kLeadingBit) != 0;
+}
+
+TUnpacked UnpackNormal(TExtended value, bool negative) {
+  return {negative, value.BiasedExponent() - F::kExponentBias, value.Significand()};
+}
+
+// The sum of two finite non-zero values.
+TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
+  if (std::pair(big.Exponent, big.Significand) < std::pair(small.Exponent, small.Significand)) {
+    std::swap(big, small);
+  }
+  // One spare bit above for a carry, 63 below for alignment and rounding; what
+  // the alignment shifts out further is kept as a sticky bit, which cannot
+  // reach the rounding position: a difference loses at most one leading bit
+  // unless the operands are within one binade, and then nothing is shifted out.
+  const UInt128 high = UInt128{big.Significand} << 63;
+  const UInt128 low =
+      ShiftRightSticky(UInt128{small.Significand} << 63, big.Exponent - small.Exponent);
+  const UInt128 m = big.Negative == small.Negative ? high + low : high - low;
+  if (m == 0) return {Zero(false), kNoCondition};  // exact cancellation gives +0
+  const int shift = LeadingZeros(m);
+  return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
+}
+
 // a + b with b's sign flipped first when negateB: the one routine for both.
 TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
+  if (IsNormal(a) && IsNormal(b)) {
+    return AddUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
+  }
   const TKind kindA = KindOf(a);
   const TKind kindB = KindOf(b);
   if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
@@ -157,23 +189,7 @@ TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
     return Canonical(a);
   }
   if (kindA == TKind::Zero) return Canonical(b);
-
-  TUnpacked big = Unpack(a);
-  TUnpacked small = Unpack(b);
-  if (std::pair(big.Exponent, big.Significand) < std::pair(small.Exponent, small.Significand)) {
-    std::swap(big, small);
-  }
-  // One spare bit above for a carry, 63 below for alignment and rounding; what
-  // the alignment shifts out further is kept as a sticky bit, which cannot
-  // reach the rounding position: a difference loses at most one leading bit
-  // unless the operands are within one binade, and then nothing is shifted out.
-  const UInt128 high = UInt128{big.Significand} << 63;
-  const UInt128 low =
-      ShiftRightSticky(UInt128{small.Significand} << 63, big.Exponent - small.Exponent);
-  const UInt128 m = big.Negative == small.Negative ? high + low : high - low;
-  if (m == 0) return {Zero(false), kNoCondition};  // exact cancellation gives +0
-  const int shift = LeadingZeros(m);
-  return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
+  return AddUnpacked(Unpack(a), Unpack(b));
 }
 
 }  // namespace
@@ -285,54 +301,23 @@ std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
                                                   : std::partial_ordering::less;
 }
 
-TExtendedResult Add(TExtended a, TExtended b) noexcept {
-  return AddSigned(a, b, false);
-}
+namespace {
 
-TExtendedResult Subtract(TExtended a, TExtended b) noexcept {
-  return AddSigned(a, b, true);
-}
-
-TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
-  const TKind kindA = KindOf(a);
-  const TKind kindB = KindOf(b);
-  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
-  const bool negative = a.SignBit() != b.SignBit();
-  if (kindA == TKind::Infinite || kindB == TKind::Infinite) {
-    if (kindA == TKind::Zero || kindB == TKind::Zero) return kInvalid;
-    return {Infinity(negative), kNoCondition};
-  }
-  if (kindA == TKind::Zero || kindB == TKind::Zero) return {Zero(negative), kNoCondition};
-  const TUnpacked x = Unpack(a);
-  const TUnpacked y = Unpack(b);
+// The product of two finite non-zero values, the sign taken from x.
+TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
   // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
   const UInt128 product = UInt128{x.Significand} * y.Significand;
-  const int shift = LeadingZeros(product);
-  return Round(negative, x.Exponent + y.Exponent + 1 - shift, product << shift);
+  const int shift = (product >> 127) != 0 ? 0 : 1;
+  return Round(x.Negative, x.Exponent + y.Exponent + 1 - shift, product << shift);
 }
 
-TExtendedResult Divide(TExtended a, TExtended b) noexcept {
-  const TKind kindA = KindOf(a);
-  const TKind kindB = KindOf(b);
-  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
-  const bool negative = a.SignBit() != b.SignBit();
-  if (kindA == TKind::Infinite) {
-    if (kindB == TKind::Infinite) return kInvalid;
-    return {Infinity(negative), kNoCondition};
-  }
-  if (kindB == TKind::Infinite) return {Zero(negative), kNoCondition};
-  if (kindB == TKind::Zero) {
-    if (kindA == TKind::Zero) return kInvalid;
-    return {Infinity(negative), kDivideByZero};
-  }
-  if (kindA == TKind::Zero) return {Zero(negative), kNoCondition};
-  const TUnpacked x = Unpack(a);
-  const TUnpacked y = Unpack(b);
+// The quotient of two finite non-zero values, the sign taken from x.
+TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
   // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 64 from
   // one long division, two more from its remainder; what remains is sticky.
   const UInt128 dividend = UInt128{x.Significand} << 64;
   UInt128 quotient = dividend / y.Significand;
-  UInt128 remainder = dividend % y.Significand;
+  UInt128 remainder = dividend - quotient * y.Significand;
   for (int bit = 0; bit < 2; ++bit) {
     remainder <<= 1;
     quotient <<= 1;
@@ -343,7 +328,58 @@ TExtendedResult Divide(TExtended a, TExtended b) noexcept {
   }
   const int shift = LeadingZeros(quotient);
   const UInt128 m = (quotient << shift) | (remainder != 0 ? 1 : 0);
-  return Round(negative, x.Exponent - y.Exponent + 61 - shift, m);
+  return Round(x.Negative, x.Exponent - y.Exponent + 61 - shift, m);
+}
+
+}  // namespace
+
+TExtendedResult Add(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, false);
+}
+
+TExtendedResult Subtract(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, true);
+}
+
+TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
+  const bool negative = a.SignBit() != b.SignBit();
+  if (IsNormal(a) && IsNormal(b)) {
+    return MultiplyUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
+  }
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
+  if (kindA == TKind::Infinite || kindB == TKind::Infinite) {
+    if (kindA == TKind::Zero || kindB == TKind::Zero) return kInvalid;
+    return {Infinity(negative), kNoCondition};
+  }
+  if (kindA == TKind::Zero || kindB == TKind::Zero) return {Zero(negative), kNoCondition};
+  TUnpacked x = Unpack(a);
+  x.Negative = negative;
+  return MultiplyUnpacked(x, Unpack(b));
+}
+
+TExtendedResult Divide(TExtended a, TExtended b) noexcept {
+  const bool negative = a.SignBit() != b.SignBit();
+  if (IsNormal(a) && IsNormal(b)) {
+    return DivideUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
+  }
+  const TKind kindA = KindOf(a);
+  const TKind kindB = KindOf(b);
+  if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
+  if (kindA == TKind::Infinite) {
+    if (kindB == TKind::Infinite) return kInvalid;
+    return {Infinity(negative), kNoCondition};
+  }
+  if (kindB == TKind::Infinite) return {Zero(negative), kNoCondition};
+  if (kindB == TKind::Zero) {
+    if (kindA == TKind::Zero) return kInvalid;
+    return {Infinity(negative), kDivideByZero};
+  }
+  if (kindA == TKind::Zero) return {Zero(negative), kNoCondition};
+  TUnpacked x = Unpack(a);
+  x.Negative = negative;
+  return DivideUnpacked(x, Unpack(b));
 }
 
 namespace {
@@ -379,14 +415,22 @@ TExtended Quotient(TExtended a, TExtended b) {
   return Checked(Divide(a, b), a, b);
 }
 
+namespace {
+
+std::partial_ordering Ordered(TExtended a, TExtended b) {
+  const std::partial_ordering order = a <=> b;
+  if (order == std::partial_ordering::unordered) Raise(TRunErrorKind::FloatInvalidOperation);
+  return order;
+}
+
+}  // namespace
+
 bool Less(TExtended a, TExtended b) {
-  if (IsNaN(a) || IsNaN(b)) Raise(TRunErrorKind::FloatInvalidOperation);
-  return a < b;
+  return Ordered(a, b) == std::partial_ordering::less;
 }
 
 bool LessOrEqual(TExtended a, TExtended b) {
-  if (IsNaN(a) || IsNaN(b)) Raise(TRunErrorKind::FloatInvalidOperation);
-  return a <= b;
+  return Ordered(a, b) != std::partial_ordering::greater;
 }
 
 std::int32_t TruncToInt32(TExtended value) {

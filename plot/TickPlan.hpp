@@ -114,8 +114,8 @@ TIndexRun IndicesWithPixelIn(const TTickPlan& plan, std::int64_t lo, std::int64_
               : EndOfPrefix(plan.First, end, indexNear(rising ? hi : lo), notPastRun)};
 }
 
-// The index whose tick lies nearest world x, kept within First..Last + 1: a
-// guess for searching, exact or one off.
+// x / S truncated toward zero, kept within First..Last + 1: the index of the
+// tick at or next to world x, as a guess for searching.
 std::int64_t IndexNear(const TTickPlan& plan, TExtended x);
 
 // Labels are plain decimal integers: a minus sign for negatives, no padding.

@@ -68,6 +68,11 @@ class TTickPixels {
   TTickPixels(const TTickGeometry& axis, const TTickPlan& plan)
       : axis_(axis), plan_(plan), first_(Map(plan.First)), last_(Map(plan.Last)) {}
 
+  // Whether every tick's pixel lies in lo..hi: both ends' do.
+  bool AllIn(std::int64_t lo, std::int64_t hi) const {
+    return lo <= std::min(first_, last_) && std::max(first_, last_) <= hi;
+  }
+
   // The indices of the plan whose pixel lies in lo..hi.
   TIndexRun Run(std::int64_t lo, std::int64_t hi) const {
     return IndicesWithPixelIn(
@@ -136,12 +141,16 @@ TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTi
   const TBitmap& surface = *form.Image1->Picture();
   const TCanvas& canvas = form.Image1->Canvas();
   const bool alongColumns = axis.PositionIsColumn;
-  const TFootprint across = TickFootprint(canvas, axis, !alongColumns);
   const std::int64_t line = alongColumns ? reference.Y : reference.X;
   const int acrossExtent = alongColumns ? surface.Height() : surface.Width();
+  const int alongExtent = alongColumns ? surface.Width() : surface.Height();
+  // The usual axis lies on the surface with all its ticks: nothing to measure.
+  if (0 <= line && line < acrossExtent && pixels.AllIn(0, alongExtent - 1)) {
+    return pixels.Run(0, alongExtent - 1);
+  }
+  const TFootprint across = TickFootprint(canvas, axis, !alongColumns);
   if (line + across.High < 0 || line + across.Low > acrossExtent - 1) return {};
   const TFootprint along = TickFootprint(canvas, axis, alongColumns);
-  const int alongExtent = alongColumns ? surface.Width() : surface.Height();
   return pixels.Run(std::max<std::int64_t>(-along.High, INT32_MIN),
                     std::min<std::int64_t>(alongExtent - 1 - along.Low, INT32_MAX));
 }

@@ -1,6 +1,8 @@
 #include "plot/Extended.hpp"
 
-#include <limits>
+#include <bit>
+#include <compare>
+#include <cstdint>
 #include <utility>
 
 #include "plot/RunError.hpp"

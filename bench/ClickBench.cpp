@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Taviro_U.hpp"
+#include "bench/MapPoints.hpp"
 #include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
@@ -90,23 +91,6 @@ void PlanNearZero(benchmark::State& state) {
 void PlanFarFromZero(benchmark::State& state) {
   while (state.KeepRunning())
     benchmark::DoNotOptimize(draw2d::PlanTicks(1e9, 1e9 + 5));
-}
-
-// One mapped coordinate on the scene's scale: a Real6 read back, a product and
-// a sum in extended precision, a truncation. The points sweep the window so no
-// single operand pattern is measured.
-template <std::int32_t (*Map)(const draw2d::TScaleState&, double)>
-void MapPoints(benchmark::State& state) {
-  draw2d::TScaleState scale;
-  draw2d::FitScale(scale, 270, 275, -40, 70, -30, 80);
-  std::array<double, 256> points{};
-  for (std::size_t i = 0; i < points.size(); ++i)
-    points[i] = -40 + 110.0 * static_cast<double>(i) / 255;
-  std::size_t next = 0;
-  while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(Map(scale, points[next]));
-    next = (next + 1) % points.size();
-  }
 }
 
 // The scene's two axes: step, first and last index.

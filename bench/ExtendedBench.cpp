@@ -7,19 +7,21 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
 
+#include "bench/MapPoints.hpp"
 #include "plot/Extended.hpp"
 #include "plot/WorldMapping.hpp"
+#include "tests/ExtendedHardware.hpp"
 
 static_assert(LDBL_MANT_DIG == 64, "the hardware rows need the x87 extended format");
 
 namespace {
 
 using draw2d::TExtended;
+using draw2d::testing_support::ToHardware;
 
 constexpr std::size_t kPairs = 1024;
 
@@ -36,17 +38,6 @@ std::array<double, 2 * kPairs> MakeOperands() {
 }
 
 const std::array<double, 2 * kPairs> kOperands = MakeOperands();
-
-long double ToHardware(TExtended value) {
-  unsigned char raw[sizeof(long double)]{};
-  const std::uint64_t significand = value.Significand();
-  const std::uint16_t signAndExponent = value.SignAndExponent();
-  std::memcpy(raw, &significand, sizeof significand);
-  std::memcpy(raw + sizeof significand, &signAndExponent, sizeof signAndExponent);
-  long double hardware = 0;
-  std::memcpy(&hardware, raw, sizeof raw);
-  return hardware;
-}
 
 template <typename Operation>
 void Software(benchmark::State& state, Operation operation) {
@@ -130,20 +121,6 @@ std::int32_t HardwareMapY(const draw2d::TScaleState& scale, double y) {
     throw std::domain_error("outside");
   }
   return static_cast<std::int32_t>(truncated);
-}
-
-template <std::int32_t (*Map)(const draw2d::TScaleState&, double)>
-void MapPoints(benchmark::State& state) {
-  draw2d::TScaleState scale;
-  draw2d::FitScale(scale, 270, 275, -40, 70, -30, 80);
-  std::array<double, 256> points{};
-  for (std::size_t i = 0; i < points.size(); ++i)
-    points[i] = -40 + 110.0 * static_cast<double>(i) / 255;
-  std::size_t next = 0;
-  while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(Map(scale, points[next]));
-    next = (next + 1) % points.size();
-  }
 }
 
 BENCHMARK(SoftwareAdd);

@@ -199,13 +199,12 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   for (std::int64_t d = std::max(next, visible.Begin); d < visible.End; ++d)
     drawTick(d);
   next = std::max(next, visible.End);
-  if (mapped.End <= plan.Last) {
-    // The walk stops at the first index whose pixel leaves the 32-bit range,
-    // with the error the mapping raises for it, leaving the current position
-    // where the label before it ended.
-    if (next < mapped.End) MoveToEndOfLabel(form, axis, plan, line, mapped.End - 1);
-    throw TRunError(TRunErrorKind::FloatInvalidOperation);
-  }
+  // The walk leaves the current position where the last label it drew ended,
+  // which is what the legend's mapping leaves it at when that fails too.
+  if (next < mapped.End) MoveToEndOfLabel(form, axis, plan, line, mapped.End - 1);
+  // The walk stops at the first index whose pixel leaves the 32-bit range,
+  // with the error the mapping raises for it.
+  if (mapped.End <= plan.Last) throw TRunError(TRunErrorKind::FloatInvalidOperation);
 
   const TPoint end = ReferencePixel(form, axis, to, line);
   const TPoint legend = Moved(end, axis.Legend);

@@ -206,6 +206,10 @@ const WalkCase kWalkCases[] = {
     {"AxisLineOutOfRangeX", true, {-40, 70, -30, 80}, -30, 50, 1e10, kInvalid},
     {"AxisLineOffTheSurfaceY", false, {-40, 70, -30, 80}, -20, 60, 500, {}},
     {"LegendOutOfRangeY", false, {-40, 70, -30, 80}, -20, 1e10, 0, kInvalid},
+    // Every tick maps, all of them off the surface, and then To does not: the
+    // walk fails at the legend with the current position after the last label.
+    {"LegendOutOfRangeAfterTicksOffTheSurfaceX", true, {-40, 70, -30, 80}, 0, 8.8e8, 0, kInvalid},
+    {"LegendOutOfRangeAfterTicksOffTheSurfaceY", false, {-40, 70, -30, 80}, 0, 8.8e8, 0, kInvalid},
 };
 
 class TickWalkComparison : public DrawingFixture {

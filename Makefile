@@ -80,7 +80,8 @@ tidy:
 	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P $(JOBS) clang-tidy -p build/default --quiet
 
 # Each libFuzzer target for FUZZ_SECONDS, from the committed seeds; what it
-# finds new is kept under build/fuzz/corpus/.
+# finds new is kept under build/fuzz/corpus/, and an input that fails is written
+# to build/fuzz/, not into the checkout.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = real6 mapping ticks extended
 fuzz:
@@ -91,7 +92,7 @@ fuzz:
 	  mkdir -p build/fuzz/corpus/$$target && \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s" && \
 	  build/fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	    -print_final_stats=1 build/fuzz/corpus/$$target fuzz/corpus/$$target 2>&1 \
+	    -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus/$$target fuzz/corpus/$$target 2>&1 \
 	    | grep -E '^(stat::number_of_executed_units|==|SUMMARY|INFO: Seed)' ; \
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done

@@ -116,8 +116,10 @@ double TickPosition(std::int32_t index, double Step) {
 std::int64_t IndexNear(const TTickPlan& plan, TExtended x) {
   if (LessOrEqual(x, TickPosition(plan.First, plan.Step))) return plan.First;
   if (LessOrEqual(TickPosition(plan.Last, plan.Step), x)) return std::int64_t{plan.Last} + 1;
-  // Strictly between the two ticks, so the quotient truncates into the plan.
-  return TruncToInt32(Quotient(x, plan.Step));
+  // Strictly between the two ticks' positions, so the quotient truncates into
+  // the plan, or to First - 1 when the first position was rounded down below
+  // First * S and x lies in that gap.
+  return std::max<std::int64_t>(plan.First, TruncToInt32(Quotient(x, plan.Step)));
 }
 
 std::string TickLabel(std::int32_t value) {

@@ -311,6 +311,10 @@ TEST(IndexNear, IsTheTickNearestXWithinThePlan) {
   }
   EXPECT_EQ(IndexNear(plan, -1e300), -5);
   EXPECT_EQ(IndexNear(plan, 1e300), 21);
+  // Just past a first tick whose position was rounded down, so below 5 * S:
+  // the quotient truncates to 4, before the plan.
+  const TTickPlan fromFive{.Exponent = -1, .Step = 0.1, .First = 5, .Last = 20};
+  EXPECT_EQ(IndexNear(fromFive, Sum(TickPosition(5, 0.1), 1e-18)), 5);
 }
 
 TEST(TickLabels, ArePlainIntegers) {

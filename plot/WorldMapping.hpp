@@ -38,8 +38,9 @@ std::int64_t MapYSaturated(const TScaleState& scale, double y);
 
 // The mappings solved backwards, as guesses for searching: the world x at which
 // MapX's column before truncation is `column`, (column - X0) / KX, and the
-// world y at which MapY's row is `row`, (Y0 - row) / KY, in extended.
-// FloatDivideByZero where KX (KY) is 0.
+// world y at which MapY's row is `row`, (Y0 - row) / KY, in extended. Only for
+// a KX (KY) that is not 0: the division fails there, FloatInvalidOperation at
+// X0 (Y0) itself and FloatDivideByZero elsewhere.
 TExtended WorldXAt(const TScaleState& scale, double column);
 TExtended WorldYAt(const TScaleState& scale, double row);
 

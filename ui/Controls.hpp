@@ -88,7 +88,7 @@ class TForm {
 
   int clientWidth_ = 0;
   int clientHeight_ = 0;
-  TFontEngine fonts_;  // for the controls' canvases; declared first, so it outlives them
+  TFontEngine fonts_;  // for the controls' canvases; declared before them, so it outlives them
   std::vector<std::unique_ptr<TImage>> controls_;
   TImage* pressed_ = nullptr;
 };

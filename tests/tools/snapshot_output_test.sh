@@ -210,15 +210,27 @@ full_file_system() {
 }
 
 # Waits until the run has its output file open in DIR, that is, is writing
-# it, and prints what the descriptor shows: "DIR/#123 (deleted)" for an
-# unnamed file, the temporary name otherwise.
+# it, stops the run there and prints what the descriptor shows: "DIR/#123
+# (deleted)" for an unnamed file, the temporary name otherwise. The caller
+# signals the stopped run and continues it. The write lasts under a tenth of a
+# second, so a look starts no process: on a loaded machine a look that started
+# one (find) came too late five times running. The shell reads /proc itself,
+# for a regular file open for writing beyond the standard streams, and names
+# that one only once the run is stopped.
 wait_until_writing() {
-  local pid=$1 dir=$2 seen state=""
+  local pid=$1 dir=$2 fd flags seen state=""
   # Until it ends; an ended child stays a zombie (state Z) until waited for.
   while read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state != Z ]]; do
-    # One process per look: the write lasts a tenth of a second or so.
-    seen=$(find /proc/"$pid"/fd -lname "$dir/*" -printf '%l\n' 2>/dev/null | head -n 1)
-    [[ -n "$seen" ]] && { echo "$seen"; return 0; }
+    for fd in /proc/"$pid"/fd/*; do
+      [[ -f $fd && ${fd##*/} -gt 2 ]] || continue
+      flags=""
+      { read -r _ && read -r _ flags; } 2>/dev/null <"/proc/$pid/fdinfo/${fd##*/}"
+      [[ -n $flags ]] && (((8#$flags & 3) != 0)) || continue  # O_WRONLY or O_RDWR
+      kill -STOP "$pid" 2>/dev/null || return 1
+      seen=$(readlink "$fd")
+      [[ $seen == "$dir"/* ]] && { echo "$seen"; return 0; }
+      kill -CONT "$pid"
+    done
   done
   return 1
 }
@@ -253,6 +265,7 @@ cut_short() {
     late) sleep "$(printf '0.%02d' $((10 + RANDOM % 30)))" ;;
   esac
   kill -s "$signal" "$pid" 2>/dev/null  # unless it has finished already
+  kill -CONT "$pid" 2>/dev/null         # stopped while writing; the signal comes first
   wait "$pid"; status=$?
   if [[ $status -ne $((128 + $(kill -l "$signal"))) && $status -ne 0 ]]; then
     fail "$signal $moment $how: exit status $status"

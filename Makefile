@@ -81,7 +81,8 @@ tidy:
 
 # Each libFuzzer target for FUZZ_SECONDS, from the committed seeds; what it
 # finds new is kept under build/fuzz/corpus/, and an input that fails is written
-# to build/fuzz/, not into the checkout.
+# to build/fuzz/, not into the checkout. A passing run shows its summary, a
+# failing one its whole log: the stack and the failing input's path.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = real6 mapping ticks extended
 fuzz:
@@ -91,10 +92,13 @@ fuzz:
 	@for target in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$target && \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s" && \
-	  build/fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	    -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus/$$target fuzz/corpus/$$target 2>&1 \
-	    | grep -E '^(stat::number_of_executed_units|==|SUMMARY|INFO: Seed)' ; \
-	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	  if build/fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+	       -artifact_prefix=build/fuzz/ -print_final_stats=1 \
+	       build/fuzz/corpus/$$target fuzz/corpus/$$target >build/fuzz/$$target.log 2>&1; then \
+	    grep -E '^(stat::number_of_executed_units|INFO: Seed)' build/fuzz/$$target.log; \
+	  else \
+	    cat build/fuzz/$$target.log; echo "fuzz_$$target failed"; exit 1; \
+	  fi; \
 	done
 
 # The benchmarks and their probes, built but not run.

@@ -1,5 +1,7 @@
 #include "app/Snapshot.hpp"
 
+#include <tuple>
+
 #include "app/Taviro_U.hpp"
 #include "ui/Application.hpp"
 #include "ui/headless/HeadlessBackend.hpp"

@@ -91,11 +91,11 @@ std::int64_t EndOfPrefix(std::int64_t begin, std::int64_t end, std::int64_t gues
 }
 
 // The indices d of First..Last with lo <= pixelOf(d) <= hi, for a pixelOf
-// monotone in d, rising or falling: one run. indexNear(p) guesses the index
+// monotone in d, rising or falling: one run. indexAtPixel(p) guesses the index
 // whose pixel is p; any guess gives the exact run, a close one a quick search.
-template <typename PixelOf, typename IndexNear>
+template <typename PixelOf, typename IndexAtPixel>
 TIndexRun IndicesWithPixelIn(const TTickPlan& plan, std::int64_t lo, std::int64_t hi,
-                             PixelOf pixelOf, IndexNear indexNear) {
+                             PixelOf pixelOf, IndexAtPixel indexAtPixel) {
   const auto pixel = [&](std::int64_t d) { return pixelOf(static_cast<std::int32_t>(d)); };
   const auto within = [&](std::int64_t p) { return lo <= p && p <= hi; };
   const std::int64_t end = std::int64_t{plan.Last} + 1;
@@ -107,11 +107,11 @@ TIndexRun IndicesWithPixelIn(const TTickPlan& plan, std::int64_t lo, std::int64_
   const bool rising = firstPixel < lastPixel;
   const auto beforeRun = [&](std::int64_t d) { return rising ? pixel(d) < lo : pixel(d) > hi; };
   const auto notPastRun = [&](std::int64_t d) { return rising ? pixel(d) <= hi : pixel(d) >= lo; };
-  return {within(firstPixel) ? plan.First
-                             : EndOfPrefix(plan.First, end, indexNear(rising ? lo : hi), beforeRun),
-          within(lastPixel)
-              ? end
-              : EndOfPrefix(plan.First, end, indexNear(rising ? hi : lo), notPastRun)};
+  return {
+      within(firstPixel) ? plan.First
+                         : EndOfPrefix(plan.First, end, indexAtPixel(rising ? lo : hi), beforeRun),
+      within(lastPixel) ? end
+                        : EndOfPrefix(plan.First, end, indexAtPixel(rising ? hi : lo), notPastRun)};
 }
 
 // x / S truncated toward zero, kept within First..Last + 1: the index of the

@@ -15,7 +15,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 read -r _ small < <($probe --runs 1 -- "$snapshot" --clicks 1000 "$work/a.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
 read -r _ large < <($probe --runs 1 -- "$snapshot" --clicks 100000 "$work/b.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
 echo "headless peak memory: ${small} kB after 1,000 clicks, ${large} kB after 100,000"
-(( large <= small + 256 )) || fail "memory grew by $((large - small)) kB"
+# An empty figure (a failed run) would count as 0 and pass.
+if [[ ! "$small" =~ ^[0-9]+$ || ! "$large" =~ ^[0-9]+$ ]]; then
+  fail "the headless runs gave no peak memory"
+elif (( large > small + 256 )); then
+  fail "memory grew by $((large - small)) kB"
+fi
 
 # Real: 1,000 clicks through the X server, checking after every 100 that the
 # window still shows the right picture and answers.

@@ -23,7 +23,7 @@ expect_usage_error() {
 
 # The accepted ranges are stated where a user looks: --help and the errors.
 clicks_range="0 to 1000000" size_range="1 to 16384"
-help=$("$snapshot" --help)
+help=$("$snapshot" --help) || fail "--help exited with status $?"
 for phrase in "--clicks N" "$clicks_range" "--size WxH" "$size_range" "'-'"; do
   [[ "$help" == *"$phrase"* ]] || fail "--help does not say '$phrase'"
 done

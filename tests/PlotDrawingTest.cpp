@@ -205,6 +205,10 @@ const WalkCase kWalkCases[] = {
      kInvalid},
     {"AxisLineOutOfRangeX", true, {-40, 70, -30, 80}, -30, 50, 1e10, kInvalid},
     {"AxisLineOffTheSurfaceY", false, {-40, 70, -30, 80}, -20, 60, 500, {}},
+    // 30 pixels per tick and nine- and ten-digit labels: the second tick, 15
+    // pixels left of the surface, reaches in with its label alone, which no
+    // later label covers (the first tick is drawn whatever its place).
+    {"LongLabelFromOffTheLeftX", true, {1e9 + 0.5, 1e9 + 9.5, -30, 80}, 1e9 - 1, 1e9 + 5, 0, {}},
     {"LegendOutOfRangeY", false, {-40, 70, -30, 80}, -20, 1e10, 0, kInvalid},
     // Every tick maps, all of them off the surface, and then To does not: the
     // walk fails at the legend with the current position after the last label.
@@ -247,9 +251,11 @@ TEST_P(BoundedTickWalk, DrawsWhatTheWalkOverEveryIndexDraws) {
 }
 
 TEST_F(TickWalkComparison, TicksJustOffEachEdgeStillReachIn) {
-  // The window slides one pixel at a time over a tick spacing of about 24.5
-  // pixels, so some tick's reference pixel lies at each distance from each
-  // edge, with its label or a wide mark reaching onto the surface.
+  // The window slides one pixel at a time over ten tick spacings of about 2.45
+  // pixels (the step is capped at 1e30), so some tick's reference pixel lies
+  // at each distance from each edge, with its label or a wide mark reaching
+  // onto the surface. Labels this dense cover one another; a long label with
+  // room to show is a case of its own (LongLabelFromOffTheLeftX).
   for (const bool horizontal : {true, false}) {
     for (const auto& [penWidth, fontHeight] : {std::pair{1, 10}, std::pair{9, 40}}) {
       for (int shift = 0; shift < 25; ++shift) {

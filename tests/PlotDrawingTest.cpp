@@ -209,6 +209,15 @@ const WalkCase kWalkCases[] = {
     // pixels left of the surface, reaches in with its label alone, which no
     // later label covers (the first tick is drawn whatever its place).
     {"LongLabelFromOffTheLeftX", true, {1e9 + 0.5, 1e9 + 9.5, -30, 80}, 1e9 - 1, 1e9 + 5, 0, {}},
+    // The axis line 29 columns left of the surface: only the eight- and
+    // nine-digit labels, drawn rightwards from it, reach in.
+    {"LongLabelsFromALineOffTheLeftY",
+     false,
+     {-40, 70, 1e9 - 50, 1e9 + 60},
+     1e9 - 20,
+     1e9 + 20,
+     -52,
+     {}},
     {"LegendOutOfRangeY", false, {-40, 70, -30, 80}, -20, 1e10, 0, kInvalid},
     // Every tick maps, all of them off the surface, and then To does not: the
     // walk fails at the legend with the current position after the last label.
@@ -255,7 +264,7 @@ TEST_F(TickWalkComparison, TicksJustOffEachEdgeStillReachIn) {
   // pixels (the step is capped at 1e30), so some tick's reference pixel lies
   // at each distance from each edge, with its label or a wide mark reaching
   // onto the surface. Labels this dense cover one another; a long label with
-  // room to show is a case of its own (LongLabelFromOffTheLeftX).
+  // room to show has cases of its own (the LongLabel ones).
   for (const bool horizontal : {true, false}) {
     for (const auto& [penWidth, fontHeight] : {std::pair{1, 10}, std::pair{9, 40}}) {
       for (int shift = 0; shift < 25; ++shift) {

@@ -72,17 +72,23 @@ kinds() {
   # Read-only to the user who runs it, in a folder that user may write.
   row=$(new_row readonly)
   echo old >"$row/out.png"
-  local as_user=()
+  local as_user=() cannot=""
   if [[ $(id -u) -eq 0 ]]; then
     if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
       chmod 644 "$row/out.png"  # root's file, which nobody may read but not write
       as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+      # A checkout in root's home (mode 700) is closed to nobody; so is a cross
+      # build's emulator script in it, which would fail with a shell's error.
+      "${as_user[@]}" "$snapshot" --help >/dev/null 2>&1 ||
+        cannot="user 'nobody' cannot run $snapshot (a folder on its path is closed to others)"
+    else
+      cannot="running as root without setpriv or a user 'nobody'"
     fi
   else
     chmod 444 "$row/out.png"
   fi
-  if [[ $(id -u) -eq 0 && ${#as_user[@]} -eq 0 ]]; then
-    skip "read-only existing file: running as root without setpriv or a user 'nobody'"
+  if [[ -n "$cannot" ]]; then
+    skip "read-only existing file: $cannot"
   else
     local before
     before=$(describe "$row/out.png")

@@ -60,7 +60,7 @@ check() {
   STUB_DIR=$work PATH="$work/bin:$PATH" bash "$script" "$group" >/dev/null 2>&1
   local status=$? installed="" added=""
   [[ -f $work/apt-get.log ]] &&
-    installed=$(sed -n 's/^install -y -qq --no-install-recommends //p' "$work/apt-get.log")
+    installed=$(sed -n 's/^.* install -y -qq --no-install-recommends //p' "$work/apt-get.log")
   [[ -f $work/added-architectures ]] && added=$(cat "$work/added-architectures")
   if [[ $status -ne $expected_exit || (-f $work/apt-get.log && -z "$installed") ||
         "$installed" != "$expected" || "$added" != "$expected_added" ]]; then

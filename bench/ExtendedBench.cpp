@@ -39,9 +39,11 @@ std::array<double, 2 * kPairs> MakeOperands() {
 
 const std::array<double, 2 * kPairs> kOperands = MakeOperands();
 
-template <typename Operation>
-void Software(benchmark::State& state, Operation operation) {
-  std::array<TExtended, 2 * kPairs> operands;
+// The operation over the operand pairs in turn, with the operands held as
+// `Number`: the software type or the hardware's long double.
+template <typename Number, typename Operation>
+void OverPairs(benchmark::State& state, Operation operation) {
+  std::array<Number, 2 * kPairs> operands{};
   for (std::size_t i = 0; i < operands.size(); ++i)
     operands[i] = kOperands[i];
   std::size_t next = 0;
@@ -52,15 +54,13 @@ void Software(benchmark::State& state, Operation operation) {
 }
 
 template <typename Operation>
+void Software(benchmark::State& state, Operation operation) {
+  OverPairs<TExtended>(state, operation);
+}
+
+template <typename Operation>
 void Hardware(benchmark::State& state, Operation operation) {
-  std::array<long double, 2 * kPairs> operands{};
-  for (std::size_t i = 0; i < operands.size(); ++i)
-    operands[i] = kOperands[i];
-  std::size_t next = 0;
-  while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(operation(operands[next], operands[next + 1]));
-    next = (next + 2) % operands.size();
-  }
+  OverPairs<long double>(state, operation);
 }
 
 void SoftwareAdd(benchmark::State& state) {

@@ -31,7 +31,10 @@ endif()
 
 # Manual pages and the changelog are installed compressed. gzip -n leaves the
 # name and time out of the header, so the same sources give the same bytes.
+# The shell's redirection needs the folder: Ninja makes an output's folder
+# itself, the Makefile generators do not.
 set(compressed_files)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 foreach(source IN ITEMS draw2d.1 draw2d-snapshot.1 changelog)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/packaging/${source}.gz)
   add_custom_command(

@@ -22,7 +22,7 @@ SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
 .PHONY: run build test asan test-aarch64 test-windows format check-format tidy fuzz bench-build \
-  bench soak package check-package
+  bench soak package check-package check-plain-build
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -46,6 +46,16 @@ test: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The program as most users build it first: no preset, CMake's default
+# generator (Unix Makefiles, which, unlike Ninja, makes no output folders by
+# itself), then installed into a folder of the build.
+check-plain-build:
+	@scripts/install-deps program
+	rm -rf build/plain
+	cmake -S . -B build/plain -G "Unix Makefiles" >/dev/null
+	cmake --build build/plain -j $(JOBS)
+	cmake --install build/plain --prefix build/plain/installed >/dev/null
 
 # The headless suite cross-built for 64-bit ARM and run under qemu-user. The
 # x86-64 draw2d-snapshot is built first: the ARM one must write its very bytes.

@@ -156,6 +156,13 @@ constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
 const WalkCase kWalkCases[] = {
     {"SceneX", true, {-40, 70, -30, 80}, -30, 50, 0, {}},
     {"SceneY", false, {-40, 70, -30, 80}, -20, 60, 0, {}},
+    // Every tick on the surface, the last one's mark on the surface's last
+    // column, or (the window mirrored, so the last tick is not the first) row.
+    {"LastTickOnTheLastColumnX", true, {0, 270, 0, 275}, 260, 269, 100, {}},
+    {"LastTickOnTheLastRowY", false, {0, 270, 275, 0}, 265, 274, 100, {}},
+    // The legend goes by To, which lies past the last tick (40, or 50).
+    {"LegendByToPastTheLastTickX", true, {-40, 70, -30, 80}, 0, 45, 0, {}},
+    {"LegendByToPastTheLastTickY", false, {-40, 70, -30, 80}, 0, 55, 0, {}},
     {"OffBothSidesX", true, {-40 * kW, 70 * kW, -30, 80}, -1000 * kW, 1000 * kW, 0, {}},
     {"OffLeftX", true, {-40 * kW, 70 * kW, -30, 80}, -1000 * kW, 20 * kW, 0, {}},
     {"OffRightX", true, {-40 * kW, 70 * kW, -30, 80}, -20 * kW, 1000 * kW, 0, {}},

@@ -69,6 +69,27 @@ kinds() {
   [[ "$(stat -c '%F %a' "$row/out.png")" == "regular file 600" ]] ||
     fail "existing mode 600: now $(describe "$row/out.png")"
 
+  # A crash just after the rename must not leave an empty file under the old
+  # name: the new picture reaches the disk first. Only a crash could show it,
+  # so the system calls are watched instead.
+  row=$(new_row durable)
+  echo old >"$row/out.png"
+  if command -v strace >/dev/null; then
+    local trace=$work/durable.trace
+    run_in "$row" strace -f -qq -o "$trace" -e 'trace=/^(f(data)?sync|rename(at2?)?)$' \
+      "$snapshot" out.png
+    expect "replacing a file, traced" 0 "" "out.png" "$row"
+    same_as_reference "$row/out.png" || fail "replacing a file, traced: not the picture"
+    local synced renamed
+    synced=$(grep -n -m1 -E '\bf(data)?sync\(.*= 0$' "$trace" | cut -d: -f1)
+    renamed=$(grep -n -m1 -E '\brename(at2?)?\(.*out\.png.*= 0$' "$trace" | cut -d: -f1)
+    [[ -n $renamed ]] || fail "replacing a file: no rename onto out.png in the trace"
+    [[ -n $synced && -n $renamed && $synced -lt $renamed ]] ||
+      fail "replacing a file: no fsync before the rename: $(tr '\n' ';' <"$trace")"
+  else
+    skip "fsync before the rename: strace is not installed"
+  fi
+
   # Read-only to the user who runs it, in a folder that user may write.
   row=$(new_row readonly)
   echo old >"$row/out.png"

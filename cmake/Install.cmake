@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it
-# (`make package`). The sources of the desktop entry, icon, manual pages,
-# copyright and changelog are in packaging/.
+# (`make package`). The sources of the desktop entry, software-centre
+# metadata, icon, manual pages, copyright and changelog are in packaging/.
 
 # A configuration without the window program (a cross build) has nothing to
 # install or package.
@@ -29,6 +29,13 @@ if(NOT changelog_head MATCHES "^draw2d \\(${PROJECT_VERSION}\\) ")
                       "its newest entry must be for version ${PROJECT_VERSION}")
 endif()
 
+# Nor may the software centre's newest release differ from the package's.
+file(STRINGS ${packaging_dir}/${DRAW2D_APP_ID}.metainfo.xml newest_release REGEX "<release " LIMIT_COUNT 1)
+if(NOT newest_release MATCHES "version=\"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "packaging/${DRAW2D_APP_ID}.metainfo.xml's newest release is "
+                      "'${newest_release}'; it must be version ${PROJECT_VERSION}")
+endif()
+
 # Manual pages and the changelog are installed compressed. gzip -n leaves the
 # name and time out of the header, so the same sources give the same bytes.
 # The shell's redirection needs the folder: Ninja makes an output's folder
@@ -49,6 +56,8 @@ add_custom_target(draw2d_packaging_files ALL DEPENDS ${compressed_files})
 install(TARGETS draw2d draw2d-snapshot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging_dir}/${DRAW2D_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${packaging_dir}/${DRAW2D_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${packaging_dir}/${DRAW2D_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/draw2d.1.gz

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user gets it: lintian, then installs it, runs
-# both installed programs, validates the desktop entry and the manual pages,
-# and purges it again, together with anything its installation pulled in.
+# both installed programs, validates the desktop entry, the software-centre
+# metadata and the manual pages, and purges it again, together with anything
+# its installation pulled in.
 # Needs a display for the window (run it through scripts/with-xvfb), and root
 # or sudo. usage: check-package.sh PACKAGE.deb
 set -uo pipefail
@@ -97,6 +98,19 @@ if compgen -G "/usr/share/icons/hicolor/*/apps/$(entry Icon).*" >/dev/null; then
   ok "icon $(entry Icon) is in the hicolor theme"
 else
   fail "no icon $(entry Icon) in the hicolor theme"
+fi
+
+# The software centre's metadata is valid and launches the same desktop entry.
+metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+if [[ -z "$metainfo" ]]; then
+  fail "no metainfo file in /usr/share/metainfo"
+elif appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1; then
+  ok "appstreamcli validate $metainfo"
+  grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
+    fail "$metainfo does not launch $(basename "$desktop")"
+else
+  cat "$work/appstream.out"
+  fail "appstreamcli validate $metainfo"
 fi
 
 # The installed program opens its window.

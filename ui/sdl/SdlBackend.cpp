@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
 #include "ui/sdl/X11WakeupErrors.hpp"
+#endif
 
 namespace draw2d {
 
@@ -83,6 +85,7 @@ void CopyInto(const TBitmap& client, SDL_Surface& surface) {
   }
 }
 
+#ifndef _WIN32
 // The variable's value, or "" when it is unset.
 std::string Environment(const char* variable) {
   const char* value = std::getenv(variable);
@@ -99,14 +102,31 @@ std::string NoWindowText(const std::string& x11Display, const std::string& wayla
   }
   return text;
 }
+#endif
 
 }  // namespace
 
 struct TSdlBackend::State {
+#ifndef _WIN32
   // Made before SDL_Init and destroyed after SDL_Quit.
   TX11WakeupErrors x11WakeupErrors;
+#endif
   WindowHandle window;
 };
+
+#ifdef _WIN32
+
+// Windows always has its desktop to show a window on.
+TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetMainReady();  // main is our own: SDL's replacement for it is not linked in
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window (SDL_Init: ") + SDL_GetError() +
+                             ")");
+  }
+}
+
+#else
 
 TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
   const std::string x11Display = Environment("DISPLAY");
@@ -135,6 +155,8 @@ TSdlBackend::TSdlBackend() : state_(std::make_unique<State>()) {
   }
 }
 
+#endif
+
 TSdlBackend::~TSdlBackend() {
   state_->window.reset();
   SDL_Quit();
@@ -143,8 +165,20 @@ TSdlBackend::~TSdlBackend() {
 void TSdlBackend::OpenWindow(const TWindowSettings& settings) {
   state_->window.reset(SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top,
                                         settings.ClientWidth, settings.ClientHeight,
-                                        SDL_WINDOW_RESIZABLE));
-  if (!state_->window) RaiseSdlError("SDL_CreateWindow");
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  SDL_Window* window = state_->window.get();
+  if (window == nullptr) RaiseSdlError("SDL_CreateWindow");
+#ifdef _WIN32
+  // The position is the frame's, as a Windows user reads it; SDL places the
+  // client area there, so the frame would start one border and caption too
+  // far. An X11 window manager puts the frame itself where it was asked.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+    SDL_SetWindowPosition(window, settings.Left + left, settings.Top + top);
+  }
+#endif
+  SDL_ShowWindow(window);
 }
 
 TWindowEvent TSdlBackend::WaitEvent() {

@@ -5,10 +5,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Snapshot.hpp"
 #include "png/PngFile.hpp"
 #include "tools/OutputFile.hpp"
+
+// Last: its macros (RGB among them) would rewrite names in our headers.
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -63,11 +75,12 @@ struct Arguments {
   bool help = false;
 };
 
-Arguments Parse(int argc, char** argv) {
+// `argv` as UTF-8, the program's name first.
+Arguments Parse(const std::vector<std::string>& argv) {
   Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
+  for (std::size_t i = 1; i < argv.size(); ++i) {
     const std::string_view argument = argv[i];
-    const bool hasValue = i + 1 < argc;
+    const bool hasValue = i + 1 < argv.size();
     if (argument == "--help" || argument == "-h") {
       arguments.help = true;
     } else if (argument == "--clicks" && hasValue) {
@@ -91,27 +104,83 @@ Arguments Parse(int argc, char** argv) {
   return arguments;
 }
 
-}  // namespace
+#ifdef _WIN32
+// On a console, the UTF-16 text itself, so that names in any script read
+// right whatever the console's code page; elsewhere (a pipe, a file) UTF-8.
+void PrintError(const std::string& line) {
+  HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  const auto length = static_cast<int>(line.size());
+  const int wideLength = ::MultiByteToWideChar(CP_UTF8, 0, line.data(), length, nullptr, 0);
+  if (::GetConsoleMode(console, &mode) == 0 || wideLength == 0) {
+    std::cerr << line << '\n';
+    return;
+  }
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, line.data(), length, wide.data(), wideLength);
+  wide += L"\r\n";
+  DWORD written = 0;
+  ::WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
 
-int main(int argc, char** argv) {
+// The system hands over the command line in UTF-16; unpaired surrogates,
+// which a file name may hold, have no UTF-8 form.
+std::string Utf8Argument(const wchar_t* argument, std::size_t index) {
+  const int length = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument, -1, nullptr, 0,
+                                           nullptr, nullptr);
+  if (length == 0) throw UsageError{"argument " + std::to_string(index) + " is not valid Unicode"};
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument, -1, narrow.data(), length, nullptr,
+                        nullptr);
+  narrow.pop_back();  // the terminating zero
+  return narrow;
+}
+#else
+void PrintError(const std::string& line) {
+  std::cerr << line << '\n';
+}
+#endif
+
+int Run(const std::vector<std::string>& argv) {
   try {
-    const Arguments arguments = Parse(argc, argv);
+    const Arguments arguments = Parse(argv);
     if (arguments.help) {
       std::cout << Usage();
       return 0;
     }
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);
     for (const auto& text : snapshot.ErrorBoxes)
-      std::cerr << "draw2d-snapshot: error box: " << text << '\n';
+      PrintError("draw2d-snapshot: error box: " + text);
     draw2d::WriteOutput(arguments.output, [&snapshot](const draw2d::TByteSink& sink) {
       draw2d::WritePng(snapshot.Frame, sink);
     });
     return 0;
   } catch (const UsageError& error) {
-    std::cerr << "draw2d-snapshot: " << error.message << " (see --help)\n";
+    PrintError("draw2d-snapshot: " + error.message + " (see --help)");
     return 2;
   } catch (const std::exception& error) {
-    std::cerr << "draw2d-snapshot: " << error.what() << '\n';
+    PrintError("draw2d-snapshot: " + std::string(error.what()));
     return 2;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Built with -municode: the arguments arrive as the system keeps them.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  try {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(argc); ++i)
+      arguments.push_back(Utf8Argument(argv[i], i));
+  } catch (const UsageError& error) {
+    PrintError("draw2d-snapshot: " + error.message);
+    return 2;
+  }
+  return Run(arguments);
+}
+#else
+int main(int argc, char** argv) {
+  return Run(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -10,19 +10,26 @@ namespace draw2d {
 // Takes bytes in order; throws std::runtime_error when it cannot.
 using TByteSink = std::function<void(std::span<const std::uint8_t> bytes)>;
 
-// Puts what `produce` writes into its sink where the user means by `path`:
-// - "-": standard output.
-// - An existing file that is not a regular file (a character device such as
-//   /dev/null, a FIFO, a socket): written straight into, so it stays what it is.
-// - A new name, or an existing regular file: written to an unnamed file in the
-//   same folder and swapped in whole at the end, keeping an existing file's
-//   mode. A symbolic link to a regular file has its target replaced and stays
-//   a link. A failure, or SIGINT, SIGTERM or SIGHUP, leaves the old file as it
-//   was and nothing else; so does SIGKILL, but for a few microseconds while
-//   the finished file is given its name.
+// Puts what `produce` writes into its sink where the user means by `path`
+// (UTF-8 on every system):
+// - "-": standard output, byte for byte (no line-end translation on Windows).
+// - An existing file that is not a regular file: written straight into, so it
+//   stays what it is. On POSIX systems a character device such as /dev/null, a
+//   FIFO, a socket; on Windows a device name (NUL, CON, \\.\NUL) or pipe.
+// - A new name, or an existing regular file: written to a temporary file in
+//   the same folder and swapped in whole at the end, keeping an existing
+//   file's mode (on Windows its attributes and access list). A symbolic link
+//   to a regular file has its target replaced and stays a link.
+//   POSIX: the file is unnamed where the system allows; a failure, or SIGINT,
+//   SIGTERM or SIGHUP, leaves the old file as it was and nothing else; so does
+//   SIGKILL, but for a few microseconds while the finished file is named.
+//   Windows: the file has a random hidden name and is marked for deletion
+//   until it is finished; a failure, Ctrl+C, Ctrl+Break or closing the
+//   console leaves the old file as it was and nothing else; so does ending
+//   the process, but for the moment in which the finished file is moved.
 // Refuses a dangling symbolic link, a folder, and a file the user may not
-// write. Throws std::runtime_error naming the path, what failed and the
-// system's reason.
+// write (on Windows, a read-only one). Throws std::runtime_error naming the
+// path, what failed and the system's reason.
 void WriteOutput(const std::string& path, const std::function<void(const TByteSink&)>& produce);
 
 }  // namespace draw2d

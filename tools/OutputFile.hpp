@@ -26,7 +26,8 @@ using TByteSink = std::function<void(std::span<const std::uint8_t> bytes)>;
 //   Windows: the file has a random hidden name and is marked for deletion
 //   until it is finished; a failure, Ctrl+C, Ctrl+Break or closing the
 //   console leaves the old file as it was and nothing else; so does ending
-//   the process, but for the moment in which the finished file is moved.
+//   the process, but for the moments in which the file is made and marked,
+//   and in which the finished file is moved.
 // Refuses a dangling symbolic link, a folder, and a file the user may not
 // write (on Windows, a read-only one). Throws std::runtime_error naming the
 // path, what failed and the system's reason.

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Clicks the error box probe's window under X and looks at the error box its
+# failing handler raises: a new window titled with the application's title,
+# showing the error's text with a full stop, dismissed with Return, after which
+# the loop goes on and the window closes cleanly.
+#
+# usage: error_box_test.sh CLOSE_WINDOW OUTPUT_DIR PROBE_COMMAND...
+#
+# PROBE_COMMAND is how to start error-box-probe: the program itself, or a
+# wrapper and the program (a Windows build under wine).
+#
+# The box carries its text in pixels only, so the probe also shows reference
+# boxes, with the expected text given verbatim, through the same backend on the
+# same server: identical pixels mean identical text. A second reference without
+# the full stop must differ, or the comparison could not tell.
+set -uo pipefail
+
+close_window=$1 out=$2
+shift 2
+probe=("$@")
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "error_box_test: no DISPLAY; run it through 'make test', which starts Xvfb"
+  exit 77
+fi
+rm -rf "$out" && mkdir -p "$out"
+
+title="Draw2D"
+text="Floating point division by zero."
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Attempts at 0.1 s while waiting for a window to come or go: generous, for a
+# loaded machine and for wine's start-up.
+patience=300
+
+# The viewable top-level windows, one "ID NAME" a line. The box's WM_NAME is
+# of a type xdotool's search cannot decode, so xwininfo lists them.
+top_levels() {
+  local id name
+  while read -r id name; do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $name"
+  done < <(xwininfo -root -children 2>/dev/null |
+           sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*/\1 \2/p')
+}
+
+pid="" window="" stderr=/dev/null
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null' EXIT
+
+# start_probe LABEL ARGS...: starts the probe and waits for its window.
+start_probe() {
+  local label=$1; shift
+  stderr="$out/$label.stderr"
+  "${probe[@]}" "$@" 2>"$stderr" &
+  pid=$!
+  window=""
+  for _ in $(seq "$patience"); do
+    window=$(top_levels | sed -n 's/ Error box probe$//p' | head -n 1)
+    [[ -n "$window" ]] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "$label: the probe's window did not appear: $(cat "$stderr")"
+  return 1
+}
+
+# open_box LABEL: clicks the probe's window and waits for the one new window,
+# the box; checks its title and puts pointer and focus on it, as a user
+# reaching for it would. Without a window manager nothing else focuses it.
+box=""
+open_box() {
+  local label=$1 before new
+  before=$(top_levels | cut -d' ' -f1)
+  xdotool mousemove --window "$window" 20 20 click 1
+  box=""
+  for _ in $(seq "$patience"); do
+    new=$(top_levels | awk -v before="$before" \
+          'BEGIN { n = split(before, ids, "\n"); for (i = 1; i <= n; i++) old[ids[i]] } !($1 in old)')
+    if [[ -n "$new" ]]; then
+      if (($(wc -l <<<"$new") > 1)); then
+        fail "$label: more than one window appeared: $new"
+        return 1
+      fi
+      box=${new%% *}
+      local name=${new#* }
+      [[ "$name" == "$title" ]] || fail "$label: the box is titled '$name', not '$title'"
+      xdotool mousemove --window "$box" 3 3 windowfocus "$box"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "$label: no box appeared after the click; the probe said: $(cat "$stderr")"
+  return 1
+}
+
+# capture LABEL: the box's picture once drawing has settled: three captures in
+# a row alike, and more than one colour.
+capture() {
+  local label=$1 previous="" same=0 current
+  for attempt in $(seq "$patience"); do
+    current="$out/$label.$((attempt % 2)).png"
+    import -window "$box" "png:$current" 2>/dev/null || { sleep 0.1; continue; }
+    if [[ -n "$previous" ]] && compare -metric AE "$previous" "$current" null: 2>/dev/null &&
+       (($(identify -format '%k' "$current") > 1)); then
+      if ((++same == 2)); then
+        mv "$current" "$out/$label.png" && rm -f "$previous"
+        return 0
+      fi
+    else
+      same=0
+    fi
+    previous=$current
+    sleep 0.1
+  done
+  fail "$label: the box's picture never settled"
+  return 1
+}
+
+# differing FIRST SECOND: the number of pixels that differ, or a reason they
+# cannot be compared (different sizes).
+differing() {
+  { compare -metric AE "$1" "$2" "$out/$(basename "$1" .png).diff.png" >/dev/null; } 2>&1
+}
+
+# expect_box LABEL REFERENCE: waits (briefly) for the box to show the
+# reference's picture.
+expect_box() {
+  local label=$1 reference=$2 result=""
+  for _ in $(seq 40); do
+    import -window "$box" "png:$out/$label.png" 2>/dev/null
+    result=$(differing "$out/$label.png" "$reference")
+    [[ "$result" == "0" ]] && { rm -f "$out/$label.diff.png"; echo "ok: $label shows '$text'"; return; }
+    sleep 0.1
+  done
+  fail "$label: $result pixels differ from the box showing '$text'; see $out/$label.png," \
+       "$reference and $out/$label.diff.png"
+}
+
+# dismiss LABEL: Return closes the box.
+dismiss() {
+  local label=$1
+  xdotool key Return
+  for _ in $(seq "$patience"); do
+    top_levels | grep -q "^$box " || { echo "ok: $label dismissed with Return"; return 0; }
+    sleep 0.1
+  done
+  fail "$label: the box stayed after Return"
+  return 1
+}
+
+# close_probe LABEL: WM_DELETE_WINDOW ends the loop, with exit status 0.
+close_probe() {
+  local label=$1 status=""
+  "$close_window" "$window" || fail "$label: could not send WM_DELETE_WINDOW"
+  for _ in $(seq "$patience"); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  if [[ -z "$status" ]]; then
+    kill "$pid"
+    fail "$label: the probe did not exit after WM_DELETE_WINDOW"
+  elif [[ "$status" != 0 ]]; then
+    fail "$label: the probe exited with status $status: $(cat "$stderr")"
+  fi
+  pid=""
+}
+
+# reference LABEL TEXT: a box showing TEXT directly, captured.
+reference() {
+  local label=$1
+  start_probe "$label" --show "$2" && open_box "$label" && capture "$label" && dismiss "$label"
+  [[ -n "$pid" ]] && close_probe "$label"
+}
+
+reference reference "$text"
+reference without-full-stop "${text%.}"
+if [[ -f "$out/reference.png" && -f "$out/without-full-stop.png" ]]; then
+  result=$(differing "$out/without-full-stop.png" "$out/reference.png")
+  if [[ "$result" == "0" ]]; then
+    fail "the box without the full stop looks the same: pixels cannot tell the texts apart"
+  else
+    echo "ok: the box without the full stop differs ($result)"
+  fi
+fi
+((failures == 0)) || { echo "$failures failure(s); files in $out"; exit 1; }
+
+# The application's own box, twice: the loop goes on after the first.
+if start_probe handler; then
+  for click in first second; do
+    open_box "$click-box" || break
+    expect_box "$click-box" "$out/reference.png"
+    dismiss "$click-box" || break
+  done
+  close_probe handler
+fi
+
+((failures == 0)) || { echo "$failures failure(s); files in $out"; exit 1; }
+echo "error box test passed"

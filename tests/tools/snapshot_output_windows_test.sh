@@ -157,7 +157,8 @@ kinds() {
   run_in "$row" sub
   expect "folder" 2 "sub: cannot write: it is a folder" "sub" "$row"
 
-  # 254 characters, past the 260 of a path without the \\?\ prefix.
+  # A 254-character name: with its folder, longer than the 260 characters
+  # Windows allows a path without the \\?\ prefix.
   row=$(new_row long-name)
   name=$(printf 'n%.0s' $(seq 250)).png
   run_in "$row" "$name"
@@ -165,15 +166,14 @@ kinds() {
   same_as_reference "$row/$name" || fail "254-character name: not the picture"
 }
 
-# Waits until the run PID has written into its temporary file in DIR. Not
-# merely made it: the file is marked for deletion a moment after it is made,
-# and a run killed in that moment leaves it. Bash's own globbing and tests,
-# so the look starts no process.
-wait_until_writing() {
-  local pid=$1 dir=$2 file
+# wait_for_file PID DIR CHECK: waits while the run PID lives until a
+# temporary file in DIR passes CHECK (-e: it is there; -s: it holds bytes).
+# Bash's own globbing and tests, so the look starts no process.
+wait_for_file() {
+  local pid=$1 dir=$2 check=$3 file
   while kill -0 "$pid" 2>/dev/null; do
     for file in "$dir"/.draw2d-*; do
-      [[ -s $file ]] && return 0
+      test "$check" "$file" && return 0
     done
   done
   return 1
@@ -182,62 +182,71 @@ wait_until_writing() {
 # wait_until_only DIR NAME: the wineserver closes a killed run's handles, and
 # so removes its marked file, a moment after the run has gone.
 wait_until_only() {
-  local try
-  for try in $(seq 100); do
+  for _ in $(seq 100); do
     [[ "$(listing "$1")" == "$2" ]] && return 0
     sleep 0.05
   done
   return 1
 }
 
-# cut_short SIGNAL: a large write to an existing out.png, sent SIGNAL while
-# it writes; then only out.png may be left, old or new and whole. wine turns
-# SIGINT into the console's Ctrl+C event.
+# cut_short SIGNAL CHECK: a large write to an existing out.png, sent SIGNAL
+# once its temporary file passes CHECK; then only out.png may be left, old or
+# new and whole. Succeeds when the run was cut short, leaving the old file.
 cut_short() {
-  local signal=$1 row=$work/signals pid status ended
+  local signal=$1 check=$2 row=$work/signals pid status
   echo old >"$row/out.png"
   # A shell starts background jobs with SIGINT ignored; the run must see the
   # signal as it would from a terminal.
-  (cd "$row" && exec env --default-signal "$wine" "$exe" --size 4096x4096 out.png) &
+  (cd "$row" && exec env --default-signal "$wine" "$exe" --size 4096x4096 out.png) \
+    2>"$work/signal.stderr" &
   pid=$!
-  wait_until_writing "$pid" "$row" || {
+  wait_for_file "$pid" "$row" "$check" || {
     wait "$pid"
+    echo "note: $signal: the run ended before its file was seen"
     return 1
   }
   kill -s "$signal" "$pid"
   wait "$pid" 2>/dev/null  # not the shell's report of a killed job
   status=$?
   wait_until_only "$row" out.png || fail "$signal: left '$(listing "$row")'"
-  if cmp -s "$row/out.png" <(echo old); then
-    ended="out.png as it was"
-  elif cmp -s "$row/out.png" "$work/large.png"; then
-    ended="the whole new picture"
-  else
-    fail "$signal: out.png is neither the old file nor the whole picture"
+  rm -f "$row"/.draw2d-*  # so that one stray does not fail every later try
+  if cmp -s "$row/out.png" "$work/large.png"; then
+    echo "note: $signal: exit status $status, the run had finished: out.png is the new picture"
+    return 1
   fi
-  echo "checked: $signal while writing: exit status $status, left $(listing "$row") with ${ended:-}"
-  rm -f "$row"/.draw2d-*  # so that one stray does not fail every later row
+  cmp -s "$row/out.png" <(echo old) ||
+    fail "$signal: out.png is neither the old file nor the whole picture"
+  # Ended by the event, not by a failure it caused.
+  [[ ! -s $work/signal.stderr ]] || fail "$signal: stderr '$(tr -d '\r' <"$work/signal.stderr")'"
+  echo "checked: $signal while writing: exit status $status, left out.png as it was"
 }
 
+# wine turns SIGINT into the console's Ctrl+C event; its handler knows the
+# file's name from before the file is made, so the event may come at once.
+# SIGTERM and SIGKILL end the run at once, and leave nothing only once the
+# file is marked for deletion, a moment after it is made: they wait for the
+# first bytes. Each must cut a run short in one of five tries.
 signals() {
   mkdir "$work/signals"
   reference --size 4096x4096 "$work/large.png" || { fail "the reference snapshot failed"; return; }
-  local signal try
-  for signal in INT TERM KILL; do
-    for try in 1 2 3 4 5; do
-      cut_short "$signal" && continue 2
-      echo "note: $signal: the run ended before its file was seen (try $try)"
+  local signal check
+  for signal in INT:-e TERM:-s KILL:-s; do
+    check=${signal#*:} signal=${signal%:*}
+    for _ in 1 2 3 4 5; do
+      cut_short "$signal" "$check" && continue 2
     done
-    fail "$signal: never saw the write in 5 tries"
+    fail "$signal: no run cut short while writing in 5 tries"
   done
 }
 
 concurrent() {
   local row=$work/concurrent rounds=20
   mkdir "$row"
-  reference --size 600x600 --clicks 0 "$work/prompt.png" &&
-    reference --size 600x600 --clicks 1 "$work/picture.png" ||
-    { fail "the reference snapshots failed"; return; }
+  if ! reference --size 600x600 --clicks 0 "$work/prompt.png" ||
+    ! reference --size 600x600 --clicks 1 "$work/picture.png"; then
+    fail "the reference snapshots failed"
+    return
+  fi
   local round first second status_first status_second
   for round in $(seq $rounds); do
     (cd "$row" && snapshot --size 600x600 --clicks 0 out.png) &

@@ -11,8 +11,9 @@
 #
 # The box carries its text in pixels only, so the probe also shows reference
 # boxes, with the expected text given verbatim, through the same backend on the
-# same server: identical pixels mean identical text. A second reference without
-# the full stop must differ, or the comparison could not tell.
+# same server: identical pixels mean identical text. Boxes with the text
+# without its full stop, or with a comma for it, must differ, or the comparison
+# could not tell.
 set -uo pipefail
 
 close_window=$1 out=$2
@@ -82,9 +83,19 @@ open_box() {
       fi
       box=${new%% *}
       local name=${new#* }
-      [[ "$name" == "$title" ]] || fail "$label: the box is titled '$name', not '$title'"
+      if [[ "$name" == "$title" ]]; then
+        echo "ok: $label appeared, titled '$title'"
+      else
+        fail "$label: the box is titled '$name', not '$title'"
+      fi
       xdotool mousemove --window "$box" 3 3 windowfocus "$box"
       return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      fail "$label: the probe ended (status $?) instead of showing a box: $(cat "$stderr")"
+      pid=""
+      return 1
     fi
     sleep 0.1
   done
@@ -115,10 +126,19 @@ capture() {
   return 1
 }
 
-# differing FIRST SECOND: the number of pixels that differ, or a reason they
-# cannot be compared (different sizes).
+# differing FIRST SECOND: 0 for identical pictures, else how they differ; the
+# differing pixels are marked in FIRST's .diff.png.
 differing() {
-  { compare -metric AE "$1" "$2" "$out/$(basename "$1" .png).diff.png" >/dev/null; } 2>&1
+  local sizes count
+  sizes=$(identify -format '%wx%h ' "$1" "$2" 2>&1)
+  count=$({ compare -metric AE "$1" "$2" "$out/$(basename "$1" .png).diff.png" >/dev/null; } 2>&1)
+  if [[ "$sizes" =~ ^([0-9x]+)\ ([0-9x]+)\ $ && "${BASH_REMATCH[1]}" != "${BASH_REMATCH[2]}" ]]; then
+    echo "${BASH_REMATCH[1]} pixels, not ${BASH_REMATCH[2]}"
+  elif [[ "$count" == 0 ]]; then
+    echo 0
+  else
+    echo "$count pixels differ"
+  fi
 }
 
 # expect_box LABEL REFERENCE: waits (briefly) for the box to show the
@@ -131,7 +151,7 @@ expect_box() {
     [[ "$result" == "0" ]] && { rm -f "$out/$label.diff.png"; echo "ok: $label shows '$text'"; return; }
     sleep 0.1
   done
-  fail "$label: $result pixels differ from the box showing '$text'; see $out/$label.png," \
+  fail "$label: $result, against the box showing '$text'; see $out/$label.png," \
        "$reference and $out/$label.diff.png"
 }
 
@@ -150,6 +170,7 @@ dismiss() {
 # close_probe LABEL: WM_DELETE_WINDOW ends the loop, with exit status 0.
 close_probe() {
   local label=$1 status=""
+  [[ -n "$pid" ]] || return 1
   "$close_window" "$window" || fail "$label: could not send WM_DELETE_WINDOW"
   for _ in $(seq "$patience"); do
     if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
@@ -168,19 +189,24 @@ close_probe() {
 reference() {
   local label=$1
   start_probe "$label" --show "$2" && open_box "$label" && capture "$label" && dismiss "$label"
-  [[ -n "$pid" ]] && close_probe "$label"
+  [[ -n "$window" ]] && close_probe "$label"
 }
 
 reference reference "$text"
-reference without-full-stop "${text%.}"
-if [[ -f "$out/reference.png" && -f "$out/without-full-stop.png" ]]; then
-  result=$(differing "$out/without-full-stop.png" "$out/reference.png")
+# Boxes that must not pass for it: the text without its full stop, and a text
+# as long whose last character is another, so that more than the box's size
+# tells them apart.
+for control in "without-full-stop=${text%.}" "comma-for-full-stop=${text%.},"; do
+  label=${control%%=*} control_text=${control#*=}
+  reference "$label" "$control_text"
+  [[ -f "$out/reference.png" && -f "$out/$label.png" ]] || continue
+  result=$(differing "$out/$label.png" "$out/reference.png")
   if [[ "$result" == "0" ]]; then
-    fail "the box without the full stop looks the same: pixels cannot tell the texts apart"
+    fail "the box showing '$control_text' looks the same: the pixels cannot tell the texts apart"
   else
-    echo "ok: the box without the full stop differs ($result)"
+    echo "ok: the box showing '$control_text' differs: $result"
   fi
-fi
+done
 ((failures == 0)) || { echo "$failures failure(s); files in $out"; exit 1; }
 
 # The application's own box, twice: the loop goes on after the first.

@@ -19,6 +19,7 @@ wineserver=/usr/lib/wine/wineserver
 work=$folder/snapshot_output_windows
 rm -rf "$work" && mkdir -p "$work" "$folder/home" "$folder/wine-prefix" || exit 1
 export WINEPREFIX=$folder/wine-prefix HOME=$folder/home WINEDEBUG=-all
+export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY  # no window, and no waiting for one
 "$wineserver" -p || { echo "cannot start a wineserver for $WINEPREFIX"; exit 1; }

@@ -12,7 +12,6 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(DRAW2D_APP_ID "org.draw2d.Draw2D" CACHE STRING "Reverse-domain id of the desktop entry and icon")
 set(DRAW2D_MAINTAINER "Draw2D developers <developers@draw2d.org>"
     CACHE STRING "Maintainer named in the Debian package")
 

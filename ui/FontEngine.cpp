@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -23,10 +24,12 @@ void Check(FT_Error error, const char* what) {
   }
 }
 
+// 64 bits wide everywhere: a long has only 32 on Windows, too few for a cell
+// height times the face's units.
 struct WindowsMetrics {
-  long unitsPerEm;
-  long ascent;
-  long descent;
+  std::int64_t unitsPerEm;
+  std::int64_t ascent;
+  std::int64_t descent;
 };
 
 WindowsMetrics MetricsOf(FT_Face face) {
@@ -35,7 +38,7 @@ WindowsMetrics MetricsOf(FT_Face face) {
   return {face->units_per_EM, face->ascender, -face->descender};
 }
 
-long RoundedDiv(long numerator, long denominator) {
+std::int64_t RoundedDiv(std::int64_t numerator, std::int64_t denominator) {
   return (numerator + denominator / 2) / denominator;
 }
 
@@ -74,13 +77,13 @@ TFaceAtHeight& TFontEngine::FaceAt(int height) {
 
 TFaceAtHeight::TFaceAtHeight(TFontEngine& engine, int height) : engine_(&engine) {
   const WindowsMetrics m = MetricsOf(engine.handles_->face);
-  const long cellUnits = m.ascent + m.descent;
+  const std::int64_t cellUnits = m.ascent + m.descent;
   if (height > 0) {  // the cell is given: scale the em so ascent + descent fill it
-    emSize26_6_ = RoundedDiv(64L * height * m.unitsPerEm, cellUnits);
-    ascent_ = static_cast<int>(RoundedDiv(long{height} * m.ascent, cellUnits));
+    emSize26_6_ = RoundedDiv(std::int64_t{64} * height * m.unitsPerEm, cellUnits);
+    ascent_ = static_cast<int>(RoundedDiv(std::int64_t{height} * m.ascent, cellUnits));
     cellHeight_ = height;
   } else {  // the em is given
-    const long em = -long{height};
+    const std::int64_t em = -std::int64_t{height};
     emSize26_6_ = 64 * em;
     ascent_ = static_cast<int>(RoundedDiv(em * m.ascent, m.unitsPerEm));
     cellHeight_ = ascent_ + static_cast<int>(RoundedDiv(em * m.descent, m.unitsPerEm));
@@ -103,7 +106,11 @@ std::int64_t TFaceAtHeight::TextWidth(std::string_view text) {
 TGlyph TFontEngine::Render(const TFaceAtHeight& atHeight, unsigned char character) {
   FT_Face face = handles_->face;
   if (faceSetInFreeType_ != &atHeight) {
-    Check(FT_Set_Char_Size(face, 0, atHeight.emSize26_6_, 72, 72), "FT_Set_Char_Size");
+    // FreeType takes the size as a long, which on Windows cannot hold an em of
+    // more than 2^25 pixels.
+    const auto emSize = static_cast<FT_F26Dot6>(atHeight.emSize26_6_);
+    if (emSize != atHeight.emSize26_6_) Check(FT_Err_Invalid_Pixel_Size, "FT_Set_Char_Size");
+    Check(FT_Set_Char_Size(face, 0, emSize, 72, 72), "FT_Set_Char_Size");
     faceSetInFreeType_ = &atHeight;
   }
   Check(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), "FT_Load_Char");

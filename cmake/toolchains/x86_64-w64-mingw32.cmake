@@ -8,7 +8,12 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# Debian's MinGW-w64 libraries (zlib among them), and the static SDL2,
+# FreeType and libpng that scripts/build-windows-deps builds from Debian's
+# sources into the build folder.
+set(DRAW2D_WINDOWS_DEPS "${CMAKE_CURRENT_LIST_DIR}/../../build/windows-deps/prefix"
+    CACHE PATH "Prefix holding the static Windows builds of SDL2, FreeType and libpng")
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${DRAW2D_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -43,7 +43,14 @@ TEST(PngFile, FailuresNameThePathAndTheReason) {
   const auto error = ErrorRaisedBy<std::runtime_error>(
       [&] { WritePng(TBitmap(2, 2, clWhite), folder); });  // cannot replace a folder
   ASSERT_TRUE(error) << "no error";
-  EXPECT_EQ(std::string(error->what()), folder + ": cannot create the file: Is a directory");
+  // The system's own reason: Windows refuses to open a folder as a file as it
+  // refuses any access it does not grant.
+#ifdef _WIN32
+  const std::string reason = "Permission denied";
+#else
+  const std::string reason = "Is a directory";
+#endif
+  EXPECT_EQ(std::string(error->what()), folder + ": cannot create the file: " + reason);
   EXPECT_THROW(ReadPng(TemporaryPath("missing.png")), std::runtime_error);
   EXPECT_THROW(WritePng(TBitmap(), TemporaryPath("empty.png")), std::runtime_error);
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Drives the real draw2d window under X as a person would and compares what it
 # shows, pixel for pixel, with draw2d-snapshot's rendering of the same steps.
-# usage: window_test.sh DRAW2D SNAPSHOT CLOSE_WINDOW OUTPUT_DIR
+# usage: window_test.sh DRAW2D SNAPSHOT CLOSE_WINDOW OUTPUT_DIR [WINDOW_RECT]
+#   WINDOW_RECT, for a Windows build under wine: a command that prints the
+#   window's outer left and top and its client width and height as Windows
+#   sees them. Wine's X window is the client area alone, placed wherever the
+#   frame leaves it, so there the frame's place can only be asked of Windows.
 set -uo pipefail
 
-draw2d=$1 snapshot=$2 close_window=$3 out=$4
+draw2d=$1 snapshot=$2 close_window=$3 out=$4 window_rect=${5:-}
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "window_test: no DISPLAY; run it through 'make test', which starts Xvfb"
   exit 77
@@ -24,8 +28,15 @@ name=$(xdotool getwindowname "$window")
 
 geometry() { xdotool getwindowgeometry --shell "$window"; }
 eval "$(geometry)"
-[[ "$X,$Y" == "156,42" ]] || fail "window at $X,$Y instead of 156,42"
 [[ "${WIDTH}x${HEIGHT}" == "270x275" ]] || fail "client area ${WIDTH}x${HEIGHT} instead of 270x275"
+if [[ -z "$window_rect" ]]; then
+  [[ "$X,$Y" == "156,42" ]] || fail "window at $X,$Y instead of 156,42"
+else
+  rect=$("$window_rect" | tr -d "\r") || fail "$window_rect failed"
+  [[ "$rect" == "156 42 270 275" ]] ||
+    fail "Windows puts the frame's top-left and sizes the client area at '$rect', not '156 42 270 275'"
+  echo "ok: Windows says frame at 156,42 and client area 270x275; X window at $X,$Y"
+fi
 
 # Waits (briefly) until the window shows the snapshot's picture, then keeps
 # the capture, and a diff image when they never match.

@@ -22,7 +22,8 @@ SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
 .PHONY: run build test asan test-aarch64 test-windows format check-format tidy fuzz bench-build \
-  bench soak package check-package check-plain-build
+  bench soak package check-package check-plain-build windows-build host-tools package-windows \
+  check-package-windows
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -67,12 +68,35 @@ test-aarch64:
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
 
-# The plotting layer and its tests cross-built for 64-bit Windows, run under wine64.
-test-windows:
-	@scripts/install-deps program windows
+# Everything cross-built for 64-bit Windows, static, and the suite run under
+# wine64, the window tests on a private X server. SDL2, FreeType and libpng
+# are built once from Debian's source packages (scripts/build-windows-deps).
+# The host build gives the X tools that drive wine's windows and the snapshot
+# whose bytes the Windows one must write.
+windows-build:
+	@scripts/install-deps program test windows
+	scripts/build-windows-deps
+	@$(MAKE) --no-print-directory host-tools
 	@cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows
+
+host-tools:
+	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
+	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
+
+test-windows: windows-build
+	scripts/with-xvfb ctest --preset windows
+
+# The Windows installer (NSIS, 64-bit) and a portable ZIP, made by CPack from
+# the Windows build, into build/windows/package/; then the installer's check
+# under wine: silent install, the installed snapshot, the Start menu entry,
+# silent uninstall, nothing left.
+package-windows: windows-build
+	rm -rf build/windows/package
+	cpack --config build/windows/CPackConfig.cmake -B build/windows/package
+
+check-package-windows: package-windows
+	scripts/with-xvfb packaging/windows/check-package-windows.sh build/windows/package
 
 format:
 	@scripts/install-deps format

@@ -1,10 +1,16 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it
-# (`make package`). The sources of the desktop entry, software-centre
-# metadata, icon, manual pages, copyright and changelog are in packaging/.
+# (`make package`); for Windows, cmake/InstallWindows.cmake. The sources of
+# the desktop entry, software-centre metadata, icon, manual pages, copyright
+# and changelog are in packaging/.
 
 # A configuration without the window program (a cross build) has nothing to
 # install or package.
 if(NOT TARGET draw2d)
+  return()
+endif()
+# Windows has its own layout, installer and portable archive.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
   return()
 endif()
 

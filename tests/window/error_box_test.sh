@@ -39,9 +39,16 @@ patience=300
 top_levels() {
   local id name
   while read -r id name; do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $name"
+    [[ "$(xwininfo -id "$id" 2>/dev/null)" == *"Map State: IsViewable"* ]] && echo "$id $name"
   done < <(xwininfo -root -children 2>/dev/null |
            sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*/\1 \2/p')
+}
+
+# new_windows BEFORE: the viewable top-level windows whose ids are not among
+# BEFORE's lines.
+new_windows() {
+  top_levels | awk -v before="$1" \
+    'BEGIN { n = split(before, ids, "\n"); for (i = 1; i <= n; i++) old[ids[i]] } !($1 in old)'
 }
 
 pid="" window="" stderr=/dev/null
@@ -49,13 +56,14 @@ trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null' EXIT
 
 # start_probe LABEL ARGS...: starts the probe and waits for its window.
 start_probe() {
-  local label=$1; shift
+  local label=$1 before; shift
   stderr="$out/$label.stderr"
+  before=$(top_levels | cut -d' ' -f1)
   "${probe[@]}" "$@" 2>"$stderr" &
   pid=$!
   window=""
   for _ in $(seq "$patience"); do
-    window=$(top_levels | sed -n 's/ Error box probe$//p' | head -n 1)
+    window=$(new_windows "$before" | awk '/ Error box probe$/ && !found { print $1; found = 1 }')
     [[ -n "$window" ]] && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -74,8 +82,7 @@ open_box() {
   xdotool mousemove --window "$window" 20 20 click 1
   box=""
   for _ in $(seq "$patience"); do
-    new=$(top_levels | awk -v before="$before" \
-          'BEGIN { n = split(before, ids, "\n"); for (i = 1; i <= n; i++) old[ids[i]] } !($1 in old)')
+    new=$(new_windows "$before")
     if [[ -n "$new" ]]; then
       if (($(wc -l <<<"$new") > 1)); then
         fail "$label: more than one window appeared: $new"
@@ -160,7 +167,10 @@ dismiss() {
   local label=$1
   xdotool key Return
   for _ in $(seq "$patience"); do
-    top_levels | grep -q "^$box " || { echo "ok: $label dismissed with Return"; return 0; }
+    # awk reads to the end: under pipefail a reader leaving early (grep -q)
+    # would fail the pipeline and pass for "not found".
+    top_levels | awk -v id="$box" '$1 == id { found = 1 } END { exit !found }' ||
+      { echo "ok: $label dismissed with Return"; return 0; }
     sleep 0.1
   done
   fail "$label: the box stayed after Return"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Each Windows program is one file a user can copy anywhere: it may import only
 # the DLLs every Windows installation has, none of the compiler's runtime, of
-# zlib, libpng, FreeType or SDL2. Also checks the subsystem: the window
-# program opens no console, the snapshot command is a console program.
-# usage: windows_imports_test.sh OBJDUMP PROGRAM.exe:SUBSYSTEM...
+# zlib, libpng, FreeType or SDL2. Checks the subsystem too (the window program
+# opens no console, the snapshot command is a console program), and the
+# resources Windows reads: the icon, the version shown in Explorer, and the
+# manifest declaring per-monitor DPI awareness, without which Windows would
+# stretch the window's exact pixels on a high-density display.
+# usage: windows_programs_test.sh OBJDUMP WINDRES VERSION PROGRAM.exe:SUBSYSTEM...
 #   SUBSYSTEM is "gui" or "console".
 set -uo pipefail
-objdump=$1; shift
+objdump=$1 windres=$2 version=$3; shift 3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -31,6 +34,16 @@ for entry in "$@"; do
     *) fail "unknown subsystem '$want' for $program" ;;
   esac
   echo "checked: $(basename "$program") ($subsystem) imports ${dlls[*]}"
+
+  resources=$("$windres" --input "$program" --output-format rc 2>/dev/null) ||
+    { fail "$program: windres cannot read its resources"; continue; }
+  grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "$(basename "$program"): no icon"
+  grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
+    fail "$(basename "$program"): no version information for $version"
+  grep -q 'RT_MANIFEST' <<<"$resources" || fail "$(basename "$program"): no manifest"
+  grep -q 'dpiAwareness.*PerMonitorV2' <<<"$resources" && grep -q 'dpiAware.*true/pm' <<<"$resources" ||
+    fail "$(basename "$program"): the manifest does not declare per-monitor DPI awareness"
+  echo "checked: $(basename "$program") carries its icon, version $version and DPI-aware manifest"
 done
 ((failures == 0)) || exit 1
-echo "windows imports test passed"
+echo "windows programs test passed"

@@ -8,8 +8,11 @@
 #   REFERENCE_SNAPSHOT  a host draw2d-snapshot whose pictures the program's
 #                       must equal; without it the program's own file is the
 #                       reference for its other rows
-# It starts its own wineserver for the prefix and stops it at the end; wine
-# gets a home under FOLDER, so nothing is written into the caller's.
+# Under ctest the suite's shared wine session (WINEPREFIX and HOME set by the
+# test preset, its wineserver kept running) is used as it is. Run by hand,
+# without WINEPREFIX, the script makes a prefix and a home under FOLDER and
+# starts and stops a wineserver of its own; either way nothing is written into
+# the caller's home.
 set -uo pipefail
 exe=$(realpath "$1") folder=$(realpath -m "$2") reference_snapshot=${3:-}
 wine=/usr/lib/wine/wine64  # where Debian's wine64 package puts the loader
@@ -17,13 +20,17 @@ wineserver=/usr/lib/wine/wineserver
 [[ -x $wine && -x $wineserver ]] || { echo "no $wine or $wineserver (scripts/install-deps windows)"; exit 1; }
 
 work=$folder/snapshot_output_windows
-rm -rf "$work" && mkdir -p "$work" "$folder/home" "$folder/wine-prefix" || exit 1
-export WINEPREFIX=$folder/wine-prefix HOME=$folder/home WINEDEBUG=-all
-export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY  # no window, and no waiting for one
-"$wineserver" -p || { echo "cannot start a wineserver for $WINEPREFIX"; exit 1; }
-trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w; rm -rf "$work"' EXIT
+rm -rf "$work" && mkdir -p "$work" || exit 1
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+if [[ -n ${WINEPREFIX:-} ]]; then
+  trap 'rm -rf "$work"' EXIT
+else
+  mkdir -p "$folder/home" "$folder/wine-prefix" || exit 1
+  export WINEPREFIX=$folder/wine-prefix HOME=$folder/home
+  export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+  "$wineserver" -p || { echo "cannot start a wineserver for $WINEPREFIX"; exit 1; }
+  trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w; rm -rf "$work"' EXIT
+fi
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -104,9 +104,14 @@ open_box() {
       pid=""
       return 1
     fi
+    grep -q "^$title: " "$stderr" && break  # the backend's fallback: no box will come
     sleep 0.1
   done
   fail "$label: no box appeared after the click; the probe said: $(cat "$stderr")"
+  # The backend prints the text when SDL cannot show a box. Under X, SDL draws
+  # its box with core fonts, which a bare Xvfb lacks without xfonts-base.
+  grep -q "^$title: " "$stderr" &&
+    echo "(SDL could not show a box: does the X server have xfonts-base's fonts?)"
   return 1
 }
 

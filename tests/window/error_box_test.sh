@@ -69,6 +69,8 @@ start_probe() {
     sleep 0.1
   done
   fail "$label: the probe's window did not appear: $(cat "$stderr")"
+  kill "$pid" 2>/dev/null
+  pid=""
   return 1
 }
 

@@ -142,9 +142,9 @@ bench-build:
 	$(build)
 
 # Speed and memory, each figure beside its floor or peer (installs the peers).
-bench: bench-build
+bench: bench-build windows-build
 	@scripts/install-deps peers
-	scripts/with-xvfb /usr/bin/python3 bench/run.py $(BUILD_DIR)
+	scripts/with-xvfb /usr/bin/python3 bench/run.py $(BUILD_DIR) build/windows
 
 # 100,000 headless clicks and 1,000 real ones; memory must not grow.
 soak: bench-build

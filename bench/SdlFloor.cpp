@@ -1,8 +1,11 @@
 // The floor for draw2d's start-up: the same window, one white frame presented
 // the same way (window surface, no OpenGL), closed by the same message.
+// main stays our own on Windows too, as draw2d's does.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 int main() {
+  SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Triangle ", 156, 42, 270, 275, SDL_WINDOW_RESIZABLE);

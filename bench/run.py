@@ -12,6 +12,7 @@ import sys
 import tempfile
 
 BUILD = sys.argv[1]
+WINDOWS_BUILD = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None  # run under wine
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROBE = os.path.join(BUILD, "bench", "process_probe")
 rows = []
@@ -80,20 +81,20 @@ def extended():
             software / hardware, "<= 2", software / hardware <= 2)
 
 
-def probe(command, window=False, runs=10):
+def probe(command, window=False, runs=10, env=None):
     arguments = [PROBE] + (["--window"] if window else []) + ["--runs", str(runs), "--"] + command
     fields = dict(item.split("=") for item in
-                  subprocess.run(arguments, check=True, capture_output=True, text=True)
+                  subprocess.run(arguments, check=True, capture_output=True, text=True, env=env)
                   .stdout.split())
     return float(fields["wall_ms"]), int(fields["maxrss_kb"])
 
 
-def side_by_side(commands, window=False, rounds=3):
+def side_by_side(commands, window=False, rounds=3, env=None, runs=10):
     """Median over rounds of each command's median, the commands interleaved."""
     results = {name: [] for name in commands}
     for _ in range(rounds):
         for name, command in commands.items():
-            results[name].append(probe(command, window))
+            results[name].append(probe(command, window, runs=runs, env=env))
     return {name: (statistics.median(t for t, _ in samples),
                    statistics.median(m for _, m in samples))
             for name, samples in results.items()}
@@ -108,6 +109,34 @@ def start_up():
     row("start-up to first frame and close, peak memory", f"{memory / 1024:.1f} MB",
         f"sdl_floor {floor_memory / 1024:.1f} MB", memory / floor_memory, "<= 1.3",
         memory / floor_memory <= 1.3)
+
+
+def windows_start_up():
+    """draw2d.exe against a bare SDL2 window, both under wine with the test
+    suite's prefix and a wineserver kept running, as the tests run them. Only
+    the time: wine's own processes hold the memory."""
+    if WINDOWS_BUILD is None:
+        return
+    wine_dir = os.path.join(WINDOWS_BUILD, "wine")
+    home = os.path.join(wine_dir, "home")
+    env = dict(os.environ, WINEPREFIX=os.path.join(wine_dir, "prefix"), HOME=home,
+               XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"), WINEDEBUG="-all")
+    session = os.path.join(SOURCE, "tests", "scripts", "wine_session.sh")
+    subprocess.run(["bash", session, "start"], check=True, env=env, stdout=subprocess.DEVNULL)
+    try:
+        wine = "/usr/lib/wine/wine64"
+        measured = side_by_side(
+            {"draw2d": [wine, os.path.join(WINDOWS_BUILD, "draw2d.exe")],
+             "floor": [wine, os.path.join(WINDOWS_BUILD, "bench", "sdl_floor.exe")]},
+            window=True, env=env, runs=5)  # two seconds a start
+    finally:
+        subprocess.run(["bash", session, "stop"], check=True, env=env, capture_output=True)
+    time, floor_time = measured["draw2d"][0], measured["floor"][0]
+    row("draw2d.exe under wine: start-up to first frame and close, time", f"{time:.1f} ms",
+        f"sdl_floor.exe {floor_time:.1f} ms", time / floor_time, "<= 1.15",
+        time / floor_time <= 1.15)
 
 
 def ram_folder():
@@ -175,6 +204,7 @@ def large_snapshot():
 in_process()
 extended()
 start_up()
+windows_start_up()
 whole_process()
 replacing_on_disk()
 large_snapshot()

@@ -17,8 +17,9 @@ case ${1:-} in
   start)
     mkdir -p "$WINEPREFIX" "$HOME"
     # The server and the services wineboot leaves running must not hold the
-    # test's output open, or ctest would wait for them.
-    "$wineserver" -p </dev/null >/dev/null 2>&1
+    # test's output open, or ctest would wait for them. A server already
+    # running for the prefix refuses to start a second one, and serves.
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     started=$(date +%s)
     "$wine" wineboot --init </dev/null >"$WINEPREFIX/../wineboot.log" 2>&1 ||
       { cat "$WINEPREFIX/../wineboot.log"; exit 1; }

@@ -106,12 +106,28 @@ check-format:
 	@scripts/install-deps format
 	clang-format --dry-run --Werror $(SOURCES)
 
-# clang-tidy over the project's own sources, with the default build's flags;
-# tests and benchmarks are configured so that every file has its command line.
+# clang-tidy over the project's own sources, with the default build's flags
+# (tests and benchmarks are configured so that nearly every file has its
+# command line; the fuzz targets take their neighbours'), except those only a
+# Windows build compiles. Those, and the sources with code for Windows alone,
+# get a pass with the Windows build's flags, clang targeting MinGW-w64 with
+# its C++ headers.
+MINGW_CXX_HEADERS = /usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++
+compiled_sources = sed -n 's|^ *"file": "$(CURDIR)/\(.*\.cpp\)",\{0,1\}$$|\1|p' $(1)/compile_commands.json \
+  | grep -v '^build/' | sort -u
+windows_only_sources = comm -13 <($(call compiled_sources,build/default)) \
+  <($(call compiled_sources,build/windows))
 tidy:
-	@scripts/install-deps program test bench tidy
+	@scripts/install-deps program test bench tidy windows
 	@cmake --preset default -DBUILD_TESTING=ON -DDRAW2D_BENCHMARKS=ON >/dev/null
-	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P $(JOBS) clang-tidy -p build/default --quiet
+	@scripts/build-windows-deps >/dev/null
+	@cmake --preset windows >/dev/null
+	@comm -23 <(printf '%s\n' $(filter %.cpp,$(SOURCES)) | sort) <($(windows_only_sources)) \
+	  | xargs -n 1 -P $(JOBS) clang-tidy -p build/default --quiet
+	@{ $(windows_only_sources); $(call compiled_sources,build/windows) | xargs grep -l '_WIN32'; } \
+	  | sort -u | xargs -n 1 -P $(JOBS) clang-tidy -p build/windows --quiet \
+	      --extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-isystem$(MINGW_CXX_HEADERS) \
+	      --extra-arg=-isystem$(MINGW_CXX_HEADERS)/x86_64-w64-mingw32
 
 # Each libFuzzer target for FUZZ_SECONDS, from the committed seeds; what it
 # finds new is kept under build/fuzz/corpus/, and an input that fails is written

@@ -1,0 +1,390 @@
+#!/usr/bin/env bash
+# Checks the Windows installer and the portable ZIP as a user gets them, under
+# wine64 in a fresh prefix of their own: a silent install into Program Files,
+# the installed snapshot against the golden picture, the Start menu entry (its
+# target, and the window it opens), the uninstall entry, a silent uninstall
+# that leaves the prefix's files and registry keys as they were before, then
+# the ZIP's programs, licences and snapshot.
+# Needs a display for the window (run it through scripts/with-xvfb).
+# usage: check-package-windows.sh PACKAGE_DIR   (holding draw2d-*-win64.exe and .zip)
+set -uo pipefail
+
+usage() { echo "usage: check-package-windows.sh PACKAGE_DIR" >&2; exit 2; }
+[[ $# -eq 1 && -d "$1" ]] || usage
+package_dir=$(realpath "$1")
+source_dir=$(realpath "$(dirname "$0")/../..")
+golden=$source_dir/tests/golden/triangle.png
+wine=/usr/lib/wine/wine64  # where Debian's wine64 package puts the loader
+wineserver=/usr/lib/wine/wineserver
+[[ -x $wine && -x $wineserver ]] || { echo "no $wine or $wineserver (scripts/install-deps windows)" >&2; exit 1; }
+[[ -n "${DISPLAY:-}" ]] || { echo "no DISPLAY: run it through scripts/with-xvfb" >&2; exit 1; }
+
+shopt -s nullglob
+installers=("$package_dir"/draw2d-*-win64.exe)
+zips=("$package_dir"/draw2d-*-win64.zip)
+shopt -u nullglob
+[[ ${#installers[@]} -eq 1 && ${#zips[@]} -eq 1 ]] ||
+  { echo "$package_dir must hold one draw2d-*-win64.exe and one draw2d-*-win64.zip" >&2; exit 2; }
+installer=${installers[0]} zip=${zips[0]}
+version=${installer##*/draw2d-}
+version=${version%-win64.exe}
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# Everything wine writes stays in this folder: the prefix, and the home and
+# XDG folders it would otherwise fill with menus, caches and settings.
+work=$source_dir/build/windows/package-check
+mkdir -p "$work"
+exec 9>"$work.lock"
+flock -n 9 || { echo "another check-package-windows.sh is using $work" >&2; exit 1; }
+export WINEPREFIX=$work/prefix
+export HOME=$work/home
+export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config
+export XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state
+export XDG_RUNTIME_DIR=$work/runtime
+export WINEDEBUG=-all
+# Wine must neither write menu entries into the desktop nor offer to download
+# its .NET and HTML engines.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+unset WINEARCH WINESERVER WINELOADER
+
+# A server left by an interrupted run goes with its prefix.
+[[ -d "$WINEPREFIX" ]] && { "$wineserver" -k 2>/dev/null; "$wineserver" -w; }
+rm -rf "$WINEPREFIX" "$HOME" "$XDG_RUNTIME_DIR" "$work/out"
+mkdir -p "$HOME" "$work/out"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Our own server, kept up between the many short wine runs below. It and the
+# services wineboot starts must not hold our output open.
+start_server() { "$wineserver" -p </dev/null >/dev/null 2>&1; }
+stop_server() { "$wineserver" -k 2>/dev/null; "$wineserver" -w; }
+finish() {
+  stop_server
+  if ((failures == 0)); then
+    # The prefix is 700 MB, mostly wine's own files.
+    rm -rf "$WINEPREFIX" "$HOME" "$XDG_RUNTIME_DIR" "$work/out" "$work/wineboot.log"
+    echo "Windows package check passed"
+  else
+    echo "$failures failure(s); the prefix and outputs are kept in $work"
+    exit 1
+  fi
+}
+trap finish EXIT
+
+# Wine runs whatever it is given for at most this long: a silent installer
+# that stops at a question would otherwise hang the check.
+run_wine() { timeout 120 "$wine" "$@" </dev/null; }
+# C:\... for a file in the prefix's drive C, Z:\... for any other.
+windows_path() {
+  local path=$1
+  if [[ "$path" == "$WINEPREFIX/drive_c/"* ]]; then
+    path=C:/${path#"$WINEPREFIX/drive_c/"}
+  else
+    path=Z:$path
+  fi
+  printf '%s' "${path//\//\\}"
+}
+
+start_server
+if run_wine wineboot --init >"$work/wineboot.log" 2>&1; then
+  ok "fresh wine prefix $WINEPREFIX"
+else
+  cat "$work/wineboot.log"
+  fail "wineboot could not make the prefix"
+  exit 1
+fi
+
+# What the prefix holds before the installer runs: its files (but the temporary
+# folders) and its registry keys, to be found again after the uninstall.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+list_files() {
+  (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort)
+}
+list_keys() {
+  local hive
+  for hive in HKLM HKCU; do
+    rm -f "$work/out/$hive.reg"
+    run_wine reg export "$hive\\Software" "$(windows_path "$work/out/$hive.reg")" >/dev/null 2>&1 ||
+      fail "reg export $hive\\Software"
+  done
+  # The exports are UTF-16; their key lines are what matter.
+  cat "$work/out/HKLM.reg" "$work/out/HKCU.reg" 2>/dev/null | iconv -f UTF-16 -t UTF-8 |
+    tr -d '\r' | grep '^\[' | LC_ALL=C sort >"$1"
+}
+# Taken as the ones after the uninstall will be, in a server's first minutes:
+# wine fills some keys only once the prefix has been up a while, and keeps
+# others only while a server runs.
+stop_server
+start_server
+list_files >"$work/out/files.before"
+list_keys "$work/out/keys.before"
+
+# --- The installer ---------------------------------------------------------
+
+if run_wine "$installer" /S; then
+  ok "$(basename "$installer") /S exited with 0"
+else
+  fail "$(basename "$installer") /S failed"
+fi
+
+program_files=$WINEPREFIX/drive_c/"Program Files"
+shopt -s nullglob
+folders=("$program_files"/Draw2D*)
+strays=("$WINEPREFIX/drive_c/Program Files (x86)"/Draw2D* "$WINEPREFIX"/drive_c/users/*/Documents/Draw2D*)
+shopt -u nullglob
+if [[ ${#folders[@]} -ne 1 ]]; then
+  fail "no single Draw2D folder in C:\\Program Files: ${folders[*]:-none}"
+  exit 1
+fi
+install_dir=${folders[0]}
+install_dir_windows=$(windows_path "$install_dir")
+[[ ${#strays[@]} -eq 0 ]] || fail "installed in other places too: ${strays[*]}"
+
+expected_files=(draw2d.exe draw2d-snapshot.exe Uninstall.exe README.md docs/triangle.png LICENSE.txt
+                licenses/SDL2.txt licenses/FreeType.txt licenses/libpng.txt licenses/zlib.txt
+                licenses/MinGW-w64.txt)
+missing=()
+for file in "${expected_files[@]}"; do
+  [[ -s "$install_dir/$file" ]] || missing+=("$file")
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  ok "$install_dir_windows holds ${expected_files[*]}"
+else
+  fail "$install_dir_windows lacks ${missing[*]}"
+fi
+
+# The licence: ours and the typeface's, in full.
+check_licence() {
+  local file=$1 text missing_parts=()
+  text=$(tr -d '\r' <"$file" 2>/dev/null)
+  [[ "$text" == *"Permission is hereby granted, free of charge"*"copies or substantial portions of the Software."* ]] ||
+    missing_parts+=("the Expat licence")
+  [[ "$text" == *"License: bitstream-vera"*"the Font Software"*"contact: fonts at gnome dot"* ]] ||
+    missing_parts+=("the Bitstream Vera licence")
+  [[ "$text" == *"The FreeType Project"* ]] || missing_parts+=("the FreeType credit")
+  if [[ ${#missing_parts[@]} -eq 0 ]]; then
+    ok "$2 holds the Expat and Bitstream Vera licences and the FreeType credit"
+  else
+    fail "$2 lacks ${missing_parts[*]}"
+  fi
+}
+check_licence "$install_dir/LICENSE.txt" "$install_dir_windows\\LICENSE.txt"
+
+# The installed snapshot, run from where the installer put it, draws the
+# golden picture.
+check_snapshot() {
+  local program=$1 output=$2 what=$3 differing
+  rm -f "$output"
+  if ! run_wine "$program" "$(windows_path "$output")" >"$output.log" 2>&1; then
+    fail "$what failed: $(tr -d '\r' <"$output.log")"
+    return
+  fi
+  differing=$(compare -metric AE "$output" "$golden" null: 2>&1)
+  if [[ "$differing" == "0" ]]; then
+    ok "$what draws the golden picture"
+  else
+    fail "$what's picture differs from $golden: $differing"
+  fi
+}
+check_snapshot "$install_dir_windows\\draw2d-snapshot.exe" "$work/out/installed.png" \
+  "installed draw2d-snapshot.exe"
+installed_sums=$(cd "$install_dir" && sha256sum draw2d.exe draw2d-snapshot.exe)
+
+# The uninstall entry names the program, its version, its icon and the
+# uninstaller; in the 64-bit registry, not the 32-bit programs' view of it.
+uninstall_entries() {
+  run_wine reg query "$1" 2>/dev/null | tr -d '\r' | grep -i '\\Uninstall\\.*draw2d' |
+    sed 's/^HKEY_LOCAL_MACHINE/HKLM/'
+}
+mapfile -t entries < <(uninstall_entries "$uninstall_key")
+if [[ ${#entries[@]} -eq 1 ]]; then
+  entry=${entries[0]}
+  values=$(run_wine reg query "$entry" | tr -d '\r')
+  value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$values"; }
+  problems=()
+  [[ "$(value DisplayName)" == Draw2D* ]] || problems+=("DisplayName '$(value DisplayName)'")
+  [[ "$(value DisplayVersion)" == "$version" ]] || problems+=("DisplayVersion '$(value DisplayVersion)'")
+  [[ "$(value DisplayIcon)" == "$install_dir_windows\\draw2d.exe" ]] ||
+    problems+=("DisplayIcon '$(value DisplayIcon)'")
+  uninstaller=$(value UninstallString)
+  [[ "$uninstaller" == "\"$install_dir_windows\\Uninstall.exe\"" ]] ||
+    problems+=("UninstallString '$uninstaller'")
+  if [[ ${#problems[@]} -eq 0 ]]; then
+    ok "uninstall entry $entry: $(value DisplayName) $(value DisplayVersion), uninstaller $uninstaller"
+  else
+    fail "uninstall entry $entry: ${problems[*]}"
+  fi
+else
+  fail "no single uninstall entry for Draw2D under $uninstall_key: ${entries[*]:-none}"
+fi
+mapfile -t entries32 < <(uninstall_entries 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall')
+[[ ${#entries32[@]} -eq 0 ]] || fail "uninstall entry in the 32-bit view: ${entries32[*]}"
+
+# The Start menu entry: a shortcut named Draw2D, for all users or for this
+# one, whose target is the installed draw2d.exe.
+start_menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+             "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs)
+find_shortcuts() { find "${start_menus[@]}" -iname "$1" 2>/dev/null; }
+
+# Reading a shell link (.lnk): its fixed header, an optional item ID list, an
+# optional LinkInfo with the target's local path, then optional strings (name,
+# relative path, working folder, arguments, icon), each a length and UTF-16.
+u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+c_string() { tail -c +$(($2 + 1)) "$1" | tr '\0' '\n' | head -n 1; }
+link_flags() { u32 "$1" 20; }
+link_info_start() {
+  local position=76
+  (($(link_flags "$1") & 1)) && position=$((position + 2 + $(u16 "$1" 76)))
+  echo "$position"
+}
+link_target() {
+  local link=$1 flags position info_flags
+  [[ $(u32 "$link" 0) == 76 ]] || { echo "not a shell link"; return 1; }
+  flags=$(link_flags "$link")
+  position=$(link_info_start "$link")
+  ((flags & 2)) || { echo "no link information"; return 1; }
+  info_flags=$(u32 "$link" $((position + 8)))
+  ((info_flags & 1)) || { echo "no local path"; return 1; }
+  printf '%s%s\n' "$(c_string "$link" $((position + $(u32 "$link" $((position + 16))))))" \
+    "$(c_string "$link" $((position + $(u32 "$link" $((position + 24))))))"
+}
+# The string whose flag is FLAG (16 working folder, 64 icon); none if unset.
+link_string() {
+  local link=$1 wanted=$2 flags position flag length
+  flags=$(link_flags "$link")
+  ((flags & 128)) || return 1  # not Unicode: wine and Windows write Unicode links
+  position=$(link_info_start "$link")
+  ((flags & 2)) && position=$((position + $(u32 "$link" "$position")))
+  for flag in 4 8 16 32 64; do
+    ((flags & flag)) || continue
+    length=$(u16 "$link" "$position")
+    if ((flag == wanted)); then
+      # Wine counts the terminating NUL too.
+      tail -c +$((position + 3)) "$link" | head -c $((2 * length)) | iconv -f UTF-16LE -t UTF-8 |
+        tr -d '\0'
+      return 0
+    fi
+    position=$((position + 2 + 2 * length))
+  done
+  return 1
+}
+
+mapfile -t shortcuts < <(find_shortcuts Draw2D.lnk)
+if [[ ${#shortcuts[@]} -eq 1 ]]; then
+  shortcut=${shortcuts[0]}
+  problems=()
+  target=$(link_target "$shortcut")
+  [[ "$target" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("points at '$target'")
+  folder=$(link_string "$shortcut" 16)
+  [[ "$folder" == "$install_dir_windows" ]] || problems+=("starts the program in '$folder'")
+  # Without an icon of its own, a shortcut shows its target's.
+  if icon=$(link_string "$shortcut" 64); then
+    [[ "$icon" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("takes its icon from '$icon'")
+  else
+    icon="its target's"
+  fi
+  if [[ ${#problems[@]} -eq 0 ]]; then
+    ok "Start menu entry $(windows_path "$shortcut") -> $target, started in its folder, icon $icon"
+  else
+    fail "Start menu entry $(windows_path "$shortcut") ${problems[*]}"
+  fi
+else
+  fail "no single Draw2D.lnk in the Start menu: ${shortcuts[*]:-none}"
+  shortcut=
+fi
+
+# Opened through the shortcut as Explorer would, the installed draw2d.exe
+# shows its window; asked to close as Windows asks, it ends.
+if [[ -n "$shortcut" ]]; then
+  run_wine start "$(windows_path "$shortcut")" >/dev/null 2>&1 || fail "start $(windows_path "$shortcut") failed"
+  window=
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  if [[ -z "$window" ]]; then
+    fail "the Start menu entry opened no window captioned 'Triangle '"
+  else
+    pid=$(xdotool getwindowpid "$window" 2>/dev/null)
+    program=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1)
+    if [[ "$program" == "$install_dir_windows\\draw2d.exe" ]]; then
+      ok "the Start menu entry opened the installed draw2d.exe's window"
+    else
+      fail "the window 'Triangle ' belongs to '$program', not $install_dir_windows\\draw2d.exe"
+    fi
+    run_wine taskkill /im draw2d.exe >/dev/null 2>&1 || fail "taskkill /im draw2d.exe failed"
+    for _ in $(seq 100); do
+      [[ -n "$pid" && -d /proc/$pid ]] || break
+      sleep 0.1
+    done
+    if [[ -n "$pid" && -d /proc/$pid ]]; then
+      fail "draw2d.exe did not end when asked to close"
+      kill "$pid" 2>/dev/null
+    else
+      ok "draw2d.exe ended when asked to close"
+    fi
+  fi
+fi
+
+# --- The uninstaller -------------------------------------------------------
+
+# The uninstaller copies itself into the temporary folder, starts the copy
+# and returns; the copy does the work. Under a server of its own, which ends
+# when the last program has, `wineserver -w` waits for the copy.
+stop_server
+if run_wine "$install_dir_windows\\Uninstall.exe" /S; then
+  ok "Uninstall.exe /S exited with 0"
+else
+  fail "Uninstall.exe /S failed"
+fi
+timeout 120 "$wineserver" -w || fail "the uninstaller's copy did not end within 120 s"
+start_server
+
+[[ -e "$install_dir" ]] && fail "$install_dir_windows is still there: $(cd "$install_dir" && find . | tr '\n' ' ')"
+mapfile -t shortcuts < <(find_shortcuts '*Draw2D*')
+[[ ${#shortcuts[@]} -eq 0 ]] || fail "left in the Start menu: ${shortcuts[*]}"
+mapfile -t entries < <(uninstall_entries "$uninstall_key")
+[[ ${#entries[@]} -eq 0 ]] || fail "uninstall entry left: ${entries[*]}"
+list_files >"$work/out/files.after"
+list_keys "$work/out/keys.after"
+if ! diff "$work/out/files.before" "$work/out/files.after" >"$work/out/files.diff"; then
+  fail "files in C: differ from before the install: $(grep '^[<>]' "$work/out/files.diff" | tr '\n' ' ')"
+elif ! diff "$work/out/keys.before" "$work/out/keys.after" >"$work/out/keys.diff"; then
+  fail "registry keys differ from before the install: $(grep '^[<>]' "$work/out/keys.diff" | tr '\n' ' ')"
+else
+  ok "uninstalled: the install folder, Start menu entry, uninstall entry and every other file and key are gone"
+fi
+
+# --- The portable ZIP ------------------------------------------------------
+
+unpacked=$(mktemp -d "$work/zip.XXXXXX")
+if ! (cd "$unpacked" && cmake -E tar xf "$zip"); then
+  fail "$(basename "$zip") did not unpack"
+else
+  top=$unpacked/$(basename "$zip" .zip)
+  contents=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | tr '\n' ' ')
+  [[ "$contents" == "./$(basename "$zip" .zip) " ]] ||
+    fail "$(basename "$zip") does not unpack into one folder $(basename "$zip" .zip): $contents"
+  missing=()
+  for file in "${expected_files[@]}"; do
+    [[ "$file" == Uninstall.exe || -s "$top/$file" ]] || missing+=("$file")
+  done
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    ok "$(basename "$zip") holds both programs, the README and the licences"
+  else
+    fail "$(basename "$zip") lacks ${missing[*]}"
+  fi
+  [[ ! -e "$top/Uninstall.exe" ]] || fail "$(basename "$zip") holds an uninstaller"
+  if [[ "$(cd "$top" && sha256sum draw2d.exe draw2d-snapshot.exe 2>/dev/null)" == "$installed_sums" ]]; then
+    ok "the ZIP's programs are the installer's, byte for byte"
+  else
+    fail "the ZIP's programs differ from the installed ones"
+  fi
+  check_licence "$top/LICENSE.txt" "the ZIP's LICENSE.txt"
+  check_snapshot "$top/draw2d-snapshot.exe" "$work/out/zip.png" "the ZIP's draw2d-snapshot.exe"
+fi
+rm -rf "$unpacked"

@@ -29,6 +29,10 @@ installer=${installers[0]} zip=${zips[0]}
 version=${installer##*/draw2d-}
 version=${version%-win64.exe}
 
+# Little-endian numbers in a file: FILE OFFSET.
+u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
@@ -57,9 +61,20 @@ mkdir -p "$HOME" "$work/out"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Our own server, kept up between the many short wine runs below. It and the
-# services wineboot starts must not hold our output open.
-start_server() { "$wineserver" -p </dev/null >/dev/null 2>&1; }
-stop_server() { "$wineserver" -k 2>/dev/null; "$wineserver" -w; }
+# services wineboot starts must hold neither our output nor our lock open.
+start_server() { "$wineserver" -p </dev/null >/dev/null 2>&1 9>&-; }
+# A program of this prefix that was starting as its server went down (a
+# service's driver host, say) waits for a server forever; such are ended by
+# their process ids.
+end_strays() {
+  local process
+  for process in /proc/[0-9]*; do
+    [[ $(readlink "$process/exe" 2>/dev/null) == /usr/lib/wine/* ]] &&
+      tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      kill -KILL "${process#/proc/}" 2>/dev/null
+  done
+}
+stop_server() { "$wineserver" -k 2>/dev/null; "$wineserver" -w; end_strays; }
 finish() {
   stop_server
   if ((failures == 0)); then
@@ -75,7 +90,7 @@ trap finish EXIT
 
 # Wine runs whatever it is given for at most this long: a silent installer
 # that stops at a question would otherwise hang the check.
-run_wine() { timeout 120 "$wine" "$@" </dev/null; }
+run_wine() { timeout 120 "$wine" "$@" </dev/null 9>&-; }
 # C:\... for a file in the prefix's drive C, Z:\... for any other.
 windows_path() {
   local path=$1
@@ -96,11 +111,13 @@ else
   exit 1
 fi
 
-# What the prefix holds before the installer runs: its files (but the temporary
-# folders) and its registry keys, to be found again after the uninstall.
+# What the prefix holds before the installer runs: its files and its registry
+# keys, to be found again after the uninstall. Not the temporary folders, nor
+# the compiled .inf files wine's device set-up writes when it gets round to it.
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 list_files() {
-  (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort)
+  (cd "$WINEPREFIX/drive_c" &&
+    find . -path '*/Temp' -prune -o ! -path './windows/inf/*.pnf' -print | LC_ALL=C sort)
 }
 list_keys() {
   local hive
@@ -109,9 +126,13 @@ list_keys() {
     run_wine reg export "$hive\\Software" "$(windows_path "$work/out/$hive.reg")" >/dev/null 2>&1 ||
       fail "reg export $hive\\Software"
   done
-  # The exports are UTF-16; their key lines are what matter.
+  # The exports are UTF-16. What counts: every key, and every value that names
+  # Draw2D. Not the keys wine keeps only while a server runs, nor the network
+  # cards it enters when it gets round to them.
   cat "$work/out/HKLM.reg" "$work/out/HKCU.reg" 2>/dev/null | iconv -f UTF-16 -t UTF-8 |
-    tr -d '\r' | grep '^\[' | LC_ALL=C sort >"$1"
+    tr -d '\r' | grep -i -e '^\[' -e 'draw2d' |
+    grep -v -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters' -e '\\NetworkCards\\' |
+    LC_ALL=C sort >"$1"
 }
 # Taken as the ones after the uninstall will be, in a server's first minutes:
 # wine fills some keys only once the prefix has been up a while, and keeps
@@ -123,6 +144,14 @@ list_keys "$work/out/keys.before"
 
 # --- The installer ---------------------------------------------------------
 
+# A 32-bit installer does not start where Windows has no 32-bit side, as under
+# wine64 alone, whose loader then exits with 0 all the same.
+machine=$(u16 "$installer" $(($(u32 "$installer" 60) + 4)))
+if [[ "$machine" == $((0x8664)) ]]; then
+  ok "$(basename "$installer") is a 64-bit program"
+else
+  fail "$(basename "$installer") is not a 64-bit program (machine $(printf '0x%x' "$machine"))"
+fi
 if run_wine "$installer" /S; then
   ok "$(basename "$installer") /S exited with 0"
 else
@@ -231,8 +260,6 @@ find_shortcuts() { find "${start_menus[@]}" -iname "$1" 2>/dev/null; }
 # Reading a shell link (.lnk): its fixed header, an optional item ID list, an
 # optional LinkInfo with the target's local path, then optional strings (name,
 # relative path, working folder, arguments, icon), each a length and UTF-16.
-u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
-u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 c_string() { tail -c +$(($2 + 1)) "$1" | tr '\0' '\n' | head -n 1; }
 link_flags() { u32 "$1" 20; }
 link_info_start() {
@@ -354,9 +381,9 @@ list_keys "$work/out/keys.after"
 if ! diff "$work/out/files.before" "$work/out/files.after" >"$work/out/files.diff"; then
   fail "files in C: differ from before the install: $(grep '^[<>]' "$work/out/files.diff" | tr '\n' ' ')"
 elif ! diff "$work/out/keys.before" "$work/out/keys.after" >"$work/out/keys.diff"; then
-  fail "registry keys differ from before the install: $(grep '^[<>]' "$work/out/keys.diff" | tr '\n' ' ')"
+  fail "registry keys or values differ from before the install: $(grep '^[<>]' "$work/out/keys.diff" | tr '\n' ' ')"
 else
-  ok "uninstalled: the install folder, Start menu entry, uninstall entry and every other file and key are gone"
+  ok "uninstalled: no install folder, Start menu entry or uninstall entry; C: and the registry as before the install"
 fi
 
 # --- The portable ZIP ------------------------------------------------------

@@ -76,8 +76,9 @@ kinds() {
   echo old >"$row/out.png"
   if command -v strace >/dev/null; then
     local trace=$work/durable.trace
-    run_in "$row" strace -f -qq -o "$trace" -e 'trace=/^(f(data)?sync|rename(at2?)?)$' \
-      "$snapshot" out.png
+    # LeakSanitizer cannot run under a tracer; the other rows look for leaks.
+    run_in "$row" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      strace -f -qq -o "$trace" -e 'trace=/^(f(data)?sync|rename(at2?)?)$' "$snapshot" out.png
     expect "replacing a file, traced" 0 "" "out.png" "$row"
     same_as_reference "$row/out.png" || fail "replacing a file, traced: not the picture"
     local synced renamed

@@ -187,7 +187,7 @@ fi
 # The licence: ours and the typeface's, in full.
 check_licence() {
   local file=$1 text missing_parts=()
-  text=$(tr -d '\r' <"$file" 2>/dev/null)
+  text=$(tr -d '\r' 2>/dev/null <"$file")
   [[ "$text" == *"Permission is hereby granted, free of charge"*"copies or substantial portions of the Software."* ]] ||
     missing_parts+=("the Expat licence")
   [[ "$text" == *"License: bitstream-vera"*"the Font Software"*"contact: fonts at gnome dot"* ]] ||
@@ -196,7 +196,7 @@ check_licence() {
   if [[ ${#missing_parts[@]} -eq 0 ]]; then
     ok "$2 holds the Expat and Bitstream Vera licences and the FreeType credit"
   else
-    fail "$2 lacks ${missing_parts[*]}"
+    fail "$2 lacks $(printf '%s; ' "${missing_parts[@]}")"
   fi
 }
 check_licence "$install_dir/LICENSE.txt" "$install_dir_windows\\LICENSE.txt"
@@ -391,11 +391,11 @@ fi
 unpacked=$(mktemp -d "$work/zip.XXXXXX")
 if ! (cd "$unpacked" && cmake -E tar xf "$zip"); then
   fail "$(basename "$zip") did not unpack"
+elif contents=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | tr '\n' ' ') &&
+  [[ "$contents" != "./$(basename "$zip" .zip) " ]]; then
+  fail "$(basename "$zip") does not unpack into one folder $(basename "$zip" .zip): $contents"
 else
   top=$unpacked/$(basename "$zip" .zip)
-  contents=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | tr '\n' ' ')
-  [[ "$contents" == "./$(basename "$zip" .zip) " ]] ||
-    fail "$(basename "$zip") does not unpack into one folder $(basename "$zip" .zip): $contents"
   missing=()
   for file in "${expected_files[@]}"; do
     [[ "$file" == Uninstall.exe || -s "$top/$file" ]] || missing+=("$file")

@@ -70,7 +70,7 @@ end_strays() {
   local process
   for process in /proc/[0-9]*; do
     [[ $(readlink "$process/exe" 2>/dev/null) == /usr/lib/wine/* ]] &&
-      tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
       kill -KILL "${process#/proc/}" 2>/dev/null
   done
 }

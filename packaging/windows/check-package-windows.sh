@@ -102,19 +102,9 @@ windows_path() {
   printf '%s' "${path//\//\\}"
 }
 
-start_server
-if run_wine wineboot --init >"$work/wineboot.log" 2>&1; then
-  ok "fresh wine prefix $WINEPREFIX"
-else
-  cat "$work/wineboot.log"
-  fail "wineboot could not make the prefix"
-  exit 1
-fi
-
-# What the prefix holds before the installer runs: its files and its registry
-# keys, to be found again after the uninstall. Not the temporary folders, nor
-# the compiled .inf files wine's device set-up writes when it gets round to it.
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# What the prefix holds: its files and its registry keys, taken before the
+# install and after the uninstall. Not the temporary folders, nor the compiled
+# .inf files wine's device set-up writes when it gets round to it.
 list_files() {
   (cd "$WINEPREFIX/drive_c" &&
     find . -path '*/Temp' -prune -o ! -path './windows/inf/*.pnf' -print | LC_ALL=C sort)
@@ -134,74 +124,42 @@ list_keys() {
     grep -v -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters' -e '\\NetworkCards\\' |
     LC_ALL=C sort >"$1"
 }
-# Taken as the ones after the uninstall will be, in a server's first minutes:
-# wine fills some keys only once the prefix has been up a while, and keeps
-# others only while a server runs.
-stop_server
-start_server
-list_files >"$work/out/files.before"
-list_keys "$work/out/keys.before"
 
-# --- The installer ---------------------------------------------------------
-
-# A 32-bit installer does not start where Windows has no 32-bit side, as under
-# wine64 alone, whose loader then exits with 0 all the same.
-machine=$(u16 "$installer" $(($(u32 "$installer" 60) + 4)))
-if [[ "$machine" == $((0x8664)) ]]; then
-  ok "$(basename "$installer") is a 64-bit program"
-else
-  fail "$(basename "$installer") is not a 64-bit program (machine $(printf '0x%x' "$machine"))"
-fi
-if run_wine "$installer" /S; then
-  ok "$(basename "$installer") /S exited with 0"
-else
-  fail "$(basename "$installer") /S failed"
-fi
-
-program_files=$WINEPREFIX/drive_c/"Program Files"
-shopt -s nullglob
-folders=("$program_files"/Draw2D*)
-strays=("$WINEPREFIX/drive_c/Program Files (x86)"/Draw2D* "$WINEPREFIX"/drive_c/users/*/Documents/Draw2D*)
-shopt -u nullglob
-if [[ ${#folders[@]} -ne 1 ]]; then
-  fail "no single Draw2D folder in C:\\Program Files: ${folders[*]:-none}"
-  exit 1
-fi
-install_dir=${folders[0]}
-install_dir_windows=$(windows_path "$install_dir")
-[[ ${#strays[@]} -eq 0 ]] || fail "installed in other places too: ${strays[*]}"
-
-expected_files=(draw2d.exe draw2d-snapshot.exe Uninstall.exe README.md docs/triangle.png LICENSE.txt
+# What both packages hold; the installer adds its uninstaller.
+expected_files=(draw2d.exe draw2d-snapshot.exe README.md docs/triangle.png LICENSE.txt
                 licenses/SDL2.txt licenses/FreeType.txt licenses/libpng.txt licenses/zlib.txt
                 licenses/MinGW-w64.txt)
-missing=()
-for file in "${expected_files[@]}"; do
-  [[ -s "$install_dir/$file" ]] || missing+=("$file")
-done
-if [[ ${#missing[@]} -eq 0 ]]; then
-  ok "$install_dir_windows holds ${expected_files[*]}"
-else
-  fail "$install_dir_windows lacks ${missing[*]}"
-fi
-
-# The licence: ours and the typeface's, in full.
-check_licence() {
-  local file=$1 text missing_parts=()
-  text=$(tr -d '\r' 2>/dev/null <"$file")
-  [[ "$text" == *"Permission is hereby granted, free of charge"*"copies or substantial portions of the Software."* ]] ||
-    missing_parts+=("the Expat licence")
-  [[ "$text" == *"License: bitstream-vera"*"the Font Software"*"contact: fonts at gnome dot"* ]] ||
-    missing_parts+=("the Bitstream Vera licence")
-  [[ "$text" == *"The FreeType Project"* ]] || missing_parts+=("the FreeType credit")
-  if [[ ${#missing_parts[@]} -eq 0 ]]; then
-    ok "$2 holds the Expat and Bitstream Vera licences and the FreeType credit"
+check_files() {
+  local folder=$1 what=$2 file missing=()
+  shift 2
+  local files=("${expected_files[@]}" "$@")
+  for file in "${files[@]}"; do
+    [[ -s "$folder/$file" ]] || missing+=("$file")
+  done
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    ok "$what holds ${files[*]}"
   else
-    fail "$2 lacks $(printf '%s; ' "${missing_parts[@]}")"
+    fail "$what lacks ${missing[*]}"
   fi
 }
-check_licence "$install_dir/LICENSE.txt" "$install_dir_windows\\LICENSE.txt"
 
-# The installed snapshot, run from where the installer put it, draws the
+# The licence: ours and the typeface's, in full, and the FreeType credit.
+check_licence() {
+  local file=$1 what=$2 text missing=()
+  text=$(tr -d '\r' 2>/dev/null <"$file")
+  [[ "$text" == *"Permission is hereby granted, free of charge"*"copies or substantial portions of the Software."* ]] ||
+    missing+=("the Expat licence")
+  [[ "$text" == *"License: bitstream-vera"*"the Font Software"*"contact: fonts at gnome dot"* ]] ||
+    missing+=("the Bitstream Vera licence")
+  [[ "$text" == *"The FreeType Project"* ]] || missing+=("the FreeType credit")
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    ok "$what holds the Expat and Bitstream Vera licences and the FreeType credit"
+  else
+    fail "$what lacks $(printf '%s; ' "${missing[@]}" | sed 's/; $//')"
+  fi
+}
+
+# A packaged draw2d-snapshot.exe, run where the package put it, draws the
 # golden picture.
 check_snapshot() {
   local program=$1 output=$2 what=$3 differing
@@ -217,45 +175,21 @@ check_snapshot() {
     fail "$what's picture differs from $golden: $differing"
   fi
 }
-check_snapshot "$install_dir_windows\\draw2d-snapshot.exe" "$work/out/installed.png" \
-  "installed draw2d-snapshot.exe"
-installed_sums=$(cd "$install_dir" && sha256sum draw2d.exe draw2d-snapshot.exe)
 
-# The uninstall entry names the program, its version, its icon and the
-# uninstaller; in the 64-bit registry, not the 32-bit programs' view of it.
+# The uninstall entries naming Draw2D under a key.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_key_32='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
 uninstall_entries() {
   run_wine reg query "$1" 2>/dev/null | tr -d '\r' | grep -i '\\Uninstall\\.*draw2d' |
     sed 's/^HKEY_LOCAL_MACHINE/HKLM/'
 }
-mapfile -t entries < <(uninstall_entries "$uninstall_key")
-if [[ ${#entries[@]} -eq 1 ]]; then
-  entry=${entries[0]}
-  values=$(run_wine reg query "$entry" | tr -d '\r')
-  value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$values"; }
-  problems=()
-  [[ "$(value DisplayName)" == Draw2D* ]] || problems+=("DisplayName '$(value DisplayName)'")
-  [[ "$(value DisplayVersion)" == "$version" ]] || problems+=("DisplayVersion '$(value DisplayVersion)'")
-  [[ "$(value DisplayIcon)" == "$install_dir_windows\\draw2d.exe" ]] ||
-    problems+=("DisplayIcon '$(value DisplayIcon)'")
-  uninstaller=$(value UninstallString)
-  [[ "$uninstaller" == "\"$install_dir_windows\\Uninstall.exe\"" ]] ||
-    problems+=("UninstallString '$uninstaller'")
-  if [[ ${#problems[@]} -eq 0 ]]; then
-    ok "uninstall entry $entry: $(value DisplayName) $(value DisplayVersion), uninstaller $uninstaller"
-  else
-    fail "uninstall entry $entry: ${problems[*]}"
-  fi
-else
-  fail "no single uninstall entry for Draw2D under $uninstall_key: ${entries[*]:-none}"
-fi
-mapfile -t entries32 < <(uninstall_entries 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall')
-[[ ${#entries32[@]} -eq 0 ]] || fail "uninstall entry in the 32-bit view: ${entries32[*]}"
 
-# The Start menu entry: a shortcut named Draw2D, for all users or for this
-# one, whose target is the installed draw2d.exe.
-start_menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-             "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs)
-find_shortcuts() { find "${start_menus[@]}" -iname "$1" 2>/dev/null; }
+# The Start menu, for all users and for this one.
+start_menus() {
+  printf '%s\n' "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" \
+    "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs
+}
+find_shortcuts() { start_menus | xargs -d '\n' -I{} find {} -iname "$1" 2>/dev/null; }
 
 # Reading a shell link (.lnk): its fixed header, an optional item ID list, an
 # optional LinkInfo with the target's local path, then optional strings (name,
@@ -299,119 +233,216 @@ link_string() {
   return 1
 }
 
-mapfile -t shortcuts < <(find_shortcuts Draw2D.lnk)
-if [[ ${#shortcuts[@]} -eq 1 ]]; then
-  shortcut=${shortcuts[0]}
-  problems=()
-  target=$(link_target "$shortcut")
-  [[ "$target" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("points at '$target'")
-  folder=$(link_string "$shortcut" 16)
-  [[ "$folder" == "$install_dir_windows" ]] || problems+=("starts the program in '$folder'")
-  # Without an icon of its own, a shortcut shows its target's.
-  if icon=$(link_string "$shortcut" 64); then
-    [[ "$icon" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("takes its icon from '$icon'")
-  else
-    icon="its target's"
-  fi
-  if [[ ${#problems[@]} -eq 0 ]]; then
-    ok "Start menu entry $(windows_path "$shortcut") -> $target, started in its folder, icon $icon"
-  else
-    fail "Start menu entry $(windows_path "$shortcut") ${problems[*]}"
-  fi
-else
-  fail "no single Draw2D.lnk in the Start menu: ${shortcuts[*]:-none}"
-  shortcut=
-fi
+# --- The installer ---------------------------------------------------------
 
-# Opened through the shortcut as Explorer would, the installed draw2d.exe
-# shows its window; asked to close as Windows asks, it ends.
-if [[ -n "$shortcut" ]]; then
-  run_wine start "$(windows_path "$shortcut")" >/dev/null 2>&1 || fail "start $(windows_path "$shortcut") failed"
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
-    [[ -n "$window" ]] && break
-    sleep 0.1
-  done
-  if [[ -z "$window" ]]; then
-    fail "the Start menu entry opened no window captioned 'Triangle '"
+# From the installer's run to the uninstaller's; a step that leaves nothing to
+# look at ends it. Sets installed_sums, the installed programs' checksums.
+installed_sums=
+check_installer() {
+  local machine folders strays install_dir install_dir_windows entries values problems
+  local uninstaller shortcuts shortcut target folder icon window pid program
+
+  # A 32-bit installer does not start where Windows has no 32-bit side, as
+  # under wine64 alone, whose loader then exits with 0 all the same.
+  machine=$(u16 "$installer" $(($(u32 "$installer" 60) + 4)))
+  if [[ "$machine" == $((0x8664)) ]]; then
+    ok "$(basename "$installer") is a 64-bit program"
   else
-    pid=$(xdotool getwindowpid "$window" 2>/dev/null)
-    program=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1)
-    if [[ "$program" == "$install_dir_windows\\draw2d.exe" ]]; then
-      ok "the Start menu entry opened the installed draw2d.exe's window"
+    fail "$(basename "$installer") is not a 64-bit program (machine $(printf '0x%x' "$machine"))"
+  fi
+  if run_wine "$installer" /S; then
+    ok "$(basename "$installer") /S exited with 0"
+  else
+    fail "$(basename "$installer") /S failed"
+    return
+  fi
+
+  shopt -s nullglob
+  folders=("$WINEPREFIX/drive_c/Program Files"/Draw2D*)
+  strays=("$WINEPREFIX/drive_c/Program Files (x86)"/Draw2D* "$WINEPREFIX"/drive_c/users/*/Documents/Draw2D*)
+  shopt -u nullglob
+  if [[ ${#folders[@]} -ne 1 ]]; then
+    fail "no single Draw2D folder in C:\\Program Files: ${folders[*]:-none}"
+    return
+  fi
+  install_dir=${folders[0]}
+  install_dir_windows=$(windows_path "$install_dir")
+  [[ ${#strays[@]} -eq 0 ]] || fail "installed in other places too: ${strays[*]}"
+  check_files "$install_dir" "$install_dir_windows" Uninstall.exe
+  check_licence "$install_dir/LICENSE.txt" "$install_dir_windows\\LICENSE.txt"
+  check_snapshot "$install_dir_windows\\draw2d-snapshot.exe" "$work/out/installed.png" \
+    "installed draw2d-snapshot.exe"
+  installed_sums=$(cd "$install_dir" && sha256sum draw2d.exe draw2d-snapshot.exe 2>/dev/null)
+
+  # The uninstall entry names the program, its version, its icon and the
+  # uninstaller; in the 64-bit registry, not the 32-bit programs' view of it.
+  mapfile -t entries < <(uninstall_entries "$uninstall_key")
+  if [[ ${#entries[@]} -eq 1 ]]; then
+    values=$(run_wine reg query "${entries[0]}" | tr -d '\r')
+    value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$values"; }
+    problems=()
+    [[ "$(value DisplayName)" == Draw2D* ]] || problems+=("DisplayName '$(value DisplayName)'")
+    [[ "$(value DisplayVersion)" == "$version" ]] || problems+=("DisplayVersion '$(value DisplayVersion)'")
+    [[ "$(value DisplayIcon)" == "$install_dir_windows\\draw2d.exe" ]] ||
+      problems+=("DisplayIcon '$(value DisplayIcon)'")
+    uninstaller=$(value UninstallString)
+    [[ "$uninstaller" == "\"$install_dir_windows\\Uninstall.exe\"" ]] ||
+      problems+=("UninstallString '$uninstaller'")
+    if [[ ${#problems[@]} -eq 0 ]]; then
+      ok "uninstall entry ${entries[0]}: $(value DisplayName) $(value DisplayVersion), uninstaller $uninstaller"
     else
-      fail "the window 'Triangle ' belongs to '$program', not $install_dir_windows\\draw2d.exe"
+      fail "uninstall entry ${entries[0]}: ${problems[*]}"
     fi
-    run_wine taskkill /im draw2d.exe >/dev/null 2>&1 || fail "taskkill /im draw2d.exe failed"
-    for _ in $(seq 100); do
-      [[ -n "$pid" && -d /proc/$pid ]] || break
+  else
+    fail "no single uninstall entry for Draw2D under $uninstall_key: ${entries[*]:-none}"
+  fi
+  mapfile -t entries < <(uninstall_entries "$uninstall_key_32")
+  if [[ ${#entries[@]} -eq 0 ]]; then
+    ok "no uninstall entry in the 32-bit programs' view"
+  else
+    fail "uninstall entry in the 32-bit programs' view: ${entries[*]}"
+  fi
+
+  # The Start menu entry: a shortcut named Draw2D whose target is the
+  # installed draw2d.exe, started in its folder.
+  mapfile -t shortcuts < <(find_shortcuts Draw2D.lnk)
+  shortcut=
+  if [[ ${#shortcuts[@]} -eq 1 ]]; then
+    shortcut=${shortcuts[0]}
+    problems=()
+    target=$(link_target "$shortcut")
+    [[ "$target" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("points at '$target'")
+    folder=$(link_string "$shortcut" 16)
+    [[ "$folder" == "$install_dir_windows" ]] || problems+=("starts the program in '$folder'")
+    # Without an icon of its own, a shortcut shows its target's.
+    if icon=$(link_string "$shortcut" 64); then
+      [[ "$icon" == "$install_dir_windows\\draw2d.exe" ]] || problems+=("takes its icon from '$icon'")
+    else
+      icon="its target's"
+    fi
+    if [[ ${#problems[@]} -eq 0 ]]; then
+      ok "Start menu entry $(windows_path "$shortcut") -> $target, started in its folder, icon $icon"
+    else
+      fail "Start menu entry $(windows_path "$shortcut") ${problems[*]}"
+    fi
+  else
+    fail "no single Draw2D.lnk in the Start menu: ${shortcuts[*]:-none}"
+  fi
+
+  # Opened through the shortcut as Explorer would, the installed draw2d.exe
+  # shows its window; asked to close as Windows asks, it ends.
+  if [[ -n "$shortcut" ]]; then
+    run_wine start "$(windows_path "$shortcut")" >/dev/null 2>&1 ||
+      fail "start $(windows_path "$shortcut") failed"
+    window=
+    for _ in $(seq 300); do
+      window=$(xdotool search --name '^Triangle $' 2>/dev/null | head -n 1)
+      [[ -n "$window" ]] && break
       sleep 0.1
     done
-    if [[ -n "$pid" && -d /proc/$pid ]]; then
-      fail "draw2d.exe did not end when asked to close"
-      kill "$pid" 2>/dev/null
+    if [[ -z "$window" ]]; then
+      fail "the Start menu entry opened no window captioned 'Triangle '"
     else
-      ok "draw2d.exe ended when asked to close"
+      pid=$(xdotool getwindowpid "$window" 2>/dev/null)
+      program=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -n 1)
+      if [[ "$program" == "$install_dir_windows\\draw2d.exe" ]]; then
+        ok "the Start menu entry opened the installed draw2d.exe's window"
+      else
+        fail "the window 'Triangle ' belongs to '$program', not $install_dir_windows\\draw2d.exe"
+      fi
+      run_wine taskkill /im draw2d.exe >/dev/null 2>&1 || fail "taskkill /im draw2d.exe failed"
+      for _ in $(seq 100); do
+        [[ -n "$pid" && -d /proc/$pid ]] || break
+        sleep 0.1
+      done
+      if [[ -n "$pid" && -d /proc/$pid ]]; then
+        fail "draw2d.exe did not end when asked to close"
+        kill "$pid" 2>/dev/null
+      else
+        ok "draw2d.exe ended when asked to close"
+      fi
     fi
   fi
-fi
 
-# --- The uninstaller -------------------------------------------------------
+  # The uninstaller copies itself into the temporary folder, starts the copy
+  # and returns; the copy does the work. Under a server of its own, which ends
+  # when the last program has, `wineserver -w` waits for the copy.
+  stop_server
+  if run_wine "$install_dir_windows\\Uninstall.exe" /S; then
+    ok "Uninstall.exe /S exited with 0"
+  else
+    fail "Uninstall.exe /S failed"
+  fi
+  timeout 120 "$wineserver" -w || fail "the uninstaller's copy did not end within 120 s"
+  end_strays
+  start_server
 
-# The uninstaller copies itself into the temporary folder, starts the copy
-# and returns; the copy does the work. Under a server of its own, which ends
-# when the last program has, `wineserver -w` waits for the copy.
-stop_server
-if run_wine "$install_dir_windows\\Uninstall.exe" /S; then
-  ok "Uninstall.exe /S exited with 0"
-else
-  fail "Uninstall.exe /S failed"
-fi
-timeout 120 "$wineserver" -w || fail "the uninstaller's copy did not end within 120 s"
-start_server
-
-[[ -e "$install_dir" ]] && fail "$install_dir_windows is still there: $(cd "$install_dir" && find . | tr '\n' ' ')"
-mapfile -t shortcuts < <(find_shortcuts '*Draw2D*')
-[[ ${#shortcuts[@]} -eq 0 ]] || fail "left in the Start menu: ${shortcuts[*]}"
-mapfile -t entries < <(uninstall_entries "$uninstall_key")
-[[ ${#entries[@]} -eq 0 ]] || fail "uninstall entry left: ${entries[*]}"
-list_files >"$work/out/files.after"
-list_keys "$work/out/keys.after"
-if ! diff "$work/out/files.before" "$work/out/files.after" >"$work/out/files.diff"; then
-  fail "files in C: differ from before the install: $(grep '^[<>]' "$work/out/files.diff" | tr '\n' ' ')"
-elif ! diff "$work/out/keys.before" "$work/out/keys.after" >"$work/out/keys.diff"; then
-  fail "registry keys or values differ from before the install: $(grep '^[<>]' "$work/out/keys.diff" | tr '\n' ' ')"
-else
-  ok "uninstalled: no install folder, Start menu entry or uninstall entry; C: and the registry as before the install"
-fi
+  [[ -e "$install_dir" ]] &&
+    fail "$install_dir_windows is still there: $(cd "$install_dir" && find . | tr '\n' ' ')"
+  mapfile -t shortcuts < <(find_shortcuts '*Draw2D*')
+  [[ ${#shortcuts[@]} -eq 0 ]] || fail "left in the Start menu: ${shortcuts[*]}"
+  mapfile -t entries < <(uninstall_entries "$uninstall_key")
+  [[ ${#entries[@]} -eq 0 ]] || fail "uninstall entry left: ${entries[*]}"
+  list_files >"$work/out/files.after"
+  list_keys "$work/out/keys.after"
+  if ! diff "$work/out/files.before" "$work/out/files.after" >"$work/out/files.diff"; then
+    fail "files in C: differ from before the install: $(grep '^[<>]' "$work/out/files.diff" | tr '\n' ' ')"
+  elif ! diff "$work/out/keys.before" "$work/out/keys.after" >"$work/out/keys.diff"; then
+    fail "registry keys or values differ from before the install:" \
+      "$(grep '^[<>]' "$work/out/keys.diff" | tr '\n' ' ')"
+  else
+    ok "uninstalled: no install folder, Start menu entry or uninstall entry; C: and the registry as before the install"
+  fi
+}
 
 # --- The portable ZIP ------------------------------------------------------
 
-unpacked=$(mktemp -d "$work/zip.XXXXXX")
-if ! (cd "$unpacked" && cmake -E tar xf "$zip"); then
-  fail "$(basename "$zip") did not unpack"
-elif contents=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | tr '\n' ' ') &&
-  [[ "$contents" != "./$(basename "$zip" .zip) " ]]; then
-  fail "$(basename "$zip") does not unpack into one folder $(basename "$zip" .zip): $contents"
+# One folder named as the archive, with both programs, the README and the
+# licences; the installer's very programs, and a snapshot that draws the
+# golden picture.
+check_zip() {
+  local unpacked name contents top
+  unpacked=$(mktemp -d "$work/zip.XXXXXX")
+  name=$(basename "$zip" .zip)
+  if ! (cd "$unpacked" && cmake -E tar xf "$zip"); then
+    fail "$name.zip did not unpack"
+  elif contents=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | tr '\n' ' ') &&
+    [[ "$contents" != "./$name " ]]; then
+    fail "$name.zip does not unpack into one folder $name: $contents"
+  else
+    top=$unpacked/$name
+    check_files "$top" "$name.zip"
+    [[ ! -e "$top/Uninstall.exe" ]] || fail "$name.zip holds an uninstaller"
+    if [[ -z "$installed_sums" ]]; then
+      :  # nothing installed to compare with; that failure is reported above
+    elif [[ "$(cd "$top" && sha256sum draw2d.exe draw2d-snapshot.exe 2>/dev/null)" == "$installed_sums" ]]; then
+      ok "the ZIP's programs are the installer's, byte for byte"
+    else
+      fail "the ZIP's programs differ from the installed ones"
+    fi
+    check_licence "$top/LICENSE.txt" "$name.zip's LICENSE.txt"
+    check_snapshot "$top/draw2d-snapshot.exe" "$work/out/zip.png" "$name.zip's draw2d-snapshot.exe"
+  fi
+  rm -rf "$unpacked"
+}
+
+# --- The run ---------------------------------------------------------------
+
+start_server
+if run_wine wineboot --init >"$work/wineboot.log" 2>&1; then
+  ok "fresh wine prefix $WINEPREFIX"
 else
-  top=$unpacked/$(basename "$zip" .zip)
-  missing=()
-  for file in "${expected_files[@]}"; do
-    [[ "$file" == Uninstall.exe || -s "$top/$file" ]] || missing+=("$file")
-  done
-  if [[ ${#missing[@]} -eq 0 ]]; then
-    ok "$(basename "$zip") holds both programs, the README and the licences"
-  else
-    fail "$(basename "$zip") lacks ${missing[*]}"
-  fi
-  [[ ! -e "$top/Uninstall.exe" ]] || fail "$(basename "$zip") holds an uninstaller"
-  if [[ "$(cd "$top" && sha256sum draw2d.exe draw2d-snapshot.exe 2>/dev/null)" == "$installed_sums" ]]; then
-    ok "the ZIP's programs are the installer's, byte for byte"
-  else
-    fail "the ZIP's programs differ from the installed ones"
-  fi
-  check_licence "$top/LICENSE.txt" "the ZIP's LICENSE.txt"
-  check_snapshot "$top/draw2d-snapshot.exe" "$work/out/zip.png" "the ZIP's draw2d-snapshot.exe"
+  cat "$work/wineboot.log"
+  fail "wineboot could not make the prefix"
+  exit 1
 fi
-rm -rf "$unpacked"
+# The state before the install is taken as the one after the uninstall will
+# be, in a server's first minutes: wine fills some keys only once the prefix
+# has been up a while, and keeps others only while a server runs.
+stop_server
+start_server
+list_files >"$work/out/files.before"
+list_keys "$work/out/keys.before"
+
+check_installer
+check_zip

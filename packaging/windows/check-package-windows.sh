@@ -121,7 +121,7 @@ list_keys() {
   # cards it enters when it gets round to them.
   cat "$work/out/HKLM.reg" "$work/out/HKCU.reg" 2>/dev/null | iconv -f UTF-16 -t UTF-8 |
     tr -d '\r' | grep -i -e '^\[' -e 'draw2d' |
-    grep -v -F -e '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' -e '\NetworkCards\' |
+    grep -v -F -e '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' -e "\\NetworkCards\\" |
     LC_ALL=C sort >"$1"
 }
 

@@ -91,6 +91,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: from the shared libraries the programs actually link, by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL draws its X11 message boxes, the error box among them, with the X
+# server's core fonts; without any it can show none, and the text goes to
+# standard error instead.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
 # Folders 0755 and control files 0644, whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/BufferedOutput.hpp"
+
 namespace draw2d {
 
 namespace {
@@ -46,47 +48,18 @@ class TFd {
   int fd_;
 };
 
-// Collects libpng's many small pieces into large writes.
-class TBufferedWriter {
- public:
-  TBufferedWriter(int fd, const std::string& path) : fd_(fd), path_(path) {
-    buffer_.reserve(kCapacity);
+void WriteAll(int fd, const std::string& path, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) Fail(path, "cannot write", errno);
+    if (written > 0) bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
-
-  void Write(std::span<const std::uint8_t> bytes) {
-    if (buffer_.size() + bytes.size() > kCapacity) Flush();
-    if (bytes.size() >= kCapacity)
-      WriteAll(bytes);
-    else
-      buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  }
-
-  void Flush() {
-    WriteAll(buffer_);
-    buffer_.clear();
-  }
-
- private:
-  static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
-
-  void WriteAll(std::span<const std::uint8_t> bytes) const {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno != EINTR) Fail(path_, "cannot write", errno);
-      if (written > 0) bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-  }
-
-  int fd_;
-  const std::string& path_;
-  std::vector<std::uint8_t> buffer_;
-};
+}
 
 void Produce(int fd, const std::string& path,
              const std::function<void(const TByteSink&)>& produce) {
-  TBufferedWriter writer(fd, path);
-  produce([&writer](std::span<const std::uint8_t> bytes) { writer.Write(bytes); });
-  writer.Flush();
+  ProduceBuffered(produce,
+                  [fd, &path](std::span<const std::uint8_t> bytes) { WriteAll(fd, path, bytes); });
 }
 
 // --- The named temporary file, and the signals that must not strand it ----

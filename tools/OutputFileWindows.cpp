@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/BufferedOutput.hpp"
+
 namespace draw2d {
 
 namespace {
@@ -115,49 +117,22 @@ class THandle {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// Collects libpng's many small pieces into large writes.
-class TBufferedWriter {
- public:
-  TBufferedWriter(HANDLE handle, const std::string& path) : handle_(handle), path_(path) {
-    buffer_.reserve(kCapacity);
+void WriteAll(HANDLE handle, const std::string& path, std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kLargestWrite = std::size_t{1} << 30;  // WriteFile counts in a DWORD
+  while (!bytes.empty()) {
+    const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestWrite));
+    DWORD written = 0;
+    if (::WriteFile(handle, bytes.data(), piece, &written, nullptr) == 0)
+      FailWithLastError(path, "cannot write");
+    bytes = bytes.subspan(written);
   }
-
-  void Write(std::span<const std::uint8_t> bytes) {
-    if (buffer_.size() + bytes.size() > kCapacity) Flush();
-    if (bytes.size() >= kCapacity)
-      WriteAll(bytes);
-    else
-      buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  }
-
-  void Flush() {
-    WriteAll(buffer_);
-    buffer_.clear();
-  }
-
- private:
-  static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
-
-  void WriteAll(std::span<const std::uint8_t> bytes) const {
-    while (!bytes.empty()) {
-      const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kCapacity));
-      DWORD written = 0;
-      if (::WriteFile(handle_, bytes.data(), piece, &written, nullptr) == 0)
-        FailWithLastError(path_, "cannot write");
-      bytes = bytes.subspan(written);
-    }
-  }
-
-  HANDLE handle_;
-  const std::string& path_;
-  std::vector<std::uint8_t> buffer_;
-};
+}
 
 void Produce(HANDLE handle, const std::string& path,
              const std::function<void(const TByteSink&)>& produce) {
-  TBufferedWriter writer(handle, path);
-  produce([&writer](std::span<const std::uint8_t> bytes) { writer.Write(bytes); });
-  writer.Flush();
+  ProduceBuffered(produce, [handle, &path](std::span<const std::uint8_t> bytes) {
+    WriteAll(handle, path, bytes);
+  });
 }
 
 // --- The temporary file, and the console events that must not strand it -------

@@ -11,8 +11,6 @@
 
 namespace {
 
-__extension__ using UInt128 = unsigned __int128;
-
 struct Reference {
   int exponent;            // biased, 1..255
   std::uint64_t fraction;  // 39 bits
@@ -20,16 +18,18 @@ struct Reference {
 };
 
 // Rounds by adding half of the last kept place, then truncates: the same rule
-// as keeping 40 bits and adding the 41st, said the other way round.
+// as keeping 40 bits and adding the 41st, said the other way round. The lowest
+// bit is dropped first so that the sum fits 64 bits; being below the half
+// added, it cannot change where the sum truncates.
 std::optional<Reference> ReferenceConversion(const std::uint8_t raw[10], bool& overflow) {
   std::uint64_t significand = 0;
   std::memcpy(&significand, raw, 8);
   const int exponentField = (raw[8] | (raw[9] << 8)) & 0x7FFF;
   const bool negative = (raw[9] & 0x80) != 0;
-  const UInt128 rounded = (UInt128{significand} + (UInt128{1} << 23)) >> 24;
+  const std::uint64_t rounded = ((significand >> 1) + (std::uint64_t{1} << 22)) >> 23;
   int exponent = exponentField - (16383 - 129);
-  auto kept = static_cast<std::uint64_t>(rounded);
-  if (rounded == (UInt128{1} << 40)) {
+  std::uint64_t kept = rounded;
+  if (rounded == (std::uint64_t{1} << 40)) {
     kept = std::uint64_t{1} << 39;
     ++exponent;
   }

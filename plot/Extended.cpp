@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "plot/RunError.hpp"
+#include "plot/WideInteger.hpp"
 
 namespace draw2d {
 
 namespace {
 
 using F = ExtendedFormat;
-__extension__ using UInt128 = unsigned __int128;
 
 [[noreturn]] void Raise(TRunErrorKind kind) {
   throw TRunError(kind);
@@ -60,34 +60,27 @@ constexpr TExtendedResult kInvalid{
     TExtended::FromBits(F::kDefaultNaNSignificand, F::kSignMask | F::kExponentMask),
     kInvalidOperation};
 
-// Of a non-zero m; the | 1 keeps a shift by the result defined regardless.
-int LeadingZeros(UInt128 m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  const auto low = static_cast<std::uint64_t>(m) | 1;
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
-}
-
 // m >> shift, with every bit shifted out ORed into the lowest bit that stays,
 // so that rounding further up still sees that the value lay above the cut.
-UInt128 ShiftRightSticky(UInt128 m, int shift) {
+TUInt128 ShiftRightSticky(TUInt128 m, int shift) {
   if (shift == 0) return m;
-  if (shift >= 128) return m != 0 ? 1 : 0;
-  const bool lost = (m << (128 - shift)) != 0;
-  return (m >> shift) | (lost ? 1 : 0);
+  if (shift >= 128) return m != TUInt128{} ? 1 : 0;
+  const bool lost = (m << (128 - shift)) != TUInt128{};
+  return (m >> shift) | TUInt128{lost ? 1U : 0U};
 }
 
 // Rounds m * 2^(exponent - 127), m's leading bit at 127 and its low bits sticky,
 // to nearest even in the format. A result below the normal range is shifted
 // down to the subnormal grid first and rounded once, there; one that rounds up
 // to the smallest normal gets exponent 1. Overflow gives an infinity.
-TExtendedResult Round(bool negative, int exponent, UInt128 m) {
+TExtendedResult Round(bool negative, int exponent, TUInt128 m) {
   int biased = exponent + F::kExponentBias;
   if (biased < 1) {
     m = ShiftRightSticky(m, 1 - biased);
     biased = 0;
   }
-  auto kept = static_cast<std::uint64_t>(m >> 64);
-  const auto rest = static_cast<std::uint64_t>(m);
+  std::uint64_t kept = m.High();
+  const std::uint64_t rest = m.Low();
   const bool half = (rest >> 63) != 0;
   const bool aboveHalf = (rest << 1) != 0;
   if (half && (aboveHalf || (kept & 1) != 0)) {
@@ -105,7 +98,7 @@ TExtendedResult Round(bool negative, int exponent, UInt128 m) {
 
 TExtendedResult Canonical(TExtended value) {
   const TUnpacked u = Unpack(value);
-  return Round(u.Negative, u.Exponent, UInt128{u.Significand} << 64);
+  return Round(u.Negative, u.Exponent, TUInt128{u.Significand, 0});
 }
 
 bool IsSignalling(TExtended nan) {
@@ -162,11 +155,11 @@ TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
   // the alignment shifts out further is kept as a sticky bit, which cannot
   // reach the rounding position: a difference loses at most one leading bit
   // unless the operands are within one binade, and then nothing is shifted out.
-  const UInt128 high = UInt128{big.Significand} << 63;
-  const UInt128 low =
-      ShiftRightSticky(UInt128{small.Significand} << 63, big.Exponent - small.Exponent);
-  const UInt128 m = big.Negative == small.Negative ? high + low : high - low;
-  if (m == 0) return {Zero(false), kNoCondition};  // exact cancellation gives +0
+  const TUInt128 high = TUInt128{big.Significand} << 63;
+  const TUInt128 low =
+      ShiftRightSticky(TUInt128{small.Significand} << 63, big.Exponent - small.Exponent);
+  const TUInt128 m = big.Negative == small.Negative ? high + low : high - low;
+  if (m == TUInt128{}) return {Zero(false), kNoCondition};  // exact cancellation gives +0
   const int shift = LeadingZeros(m);
   return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
 }
@@ -232,7 +225,7 @@ TExtended Floor(TExtended value) noexcept {
   if (u.Negative && (u.Significand & fractionMask) != 0) ++integer;  // toward -infinity
   // integer <= 2^63, so the whole value fits the significand exactly.
   const int shift = std::countl_zero(integer);
-  return Round(u.Negative, F::kSignificandBits - 1 - shift, UInt128{integer << shift} << 64).Value;
+  return Round(u.Negative, F::kSignificandBits - 1 - shift, TUInt128{integer << shift, 0}).Value;
 }
 
 TExtended::operator double() const noexcept {
@@ -308,28 +301,31 @@ namespace {
 // The product of two finite non-zero values, the sign taken from x.
 TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
   // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
-  const UInt128 product = UInt128{x.Significand} * y.Significand;
-  const int shift = (product >> 127) != 0 ? 0 : 1;
+  const TUInt128 product = WideProduct(x.Significand, y.Significand);
+  const int shift = (product.High() >> 63) != 0 ? 0 : 1;
   return Round(x.Negative, x.Exponent + y.Exponent + 1 - shift, product << shift);
 }
 
 // The quotient of two finite non-zero values, the sign taken from x.
 TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
-  // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 64 from
-  // one long division, two more from its remainder; what remains is sticky.
-  const UInt128 dividend = UInt128{x.Significand} << 64;
-  UInt128 quotient = dividend / y.Significand;
-  UInt128 remainder = dividend - quotient * y.Significand;
+  // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 65 from
+  // one long division (its top bit by a subtraction, as the rest must fit 64
+  // bits), two more from its remainder; what remains is sticky.
+  const bool atLeastOne = x.Significand >= y.Significand;
+  const TWideDivision division = WideQuotient(
+      TUInt128{atLeastOne ? x.Significand - y.Significand : x.Significand, 0}, y.Significand);
+  TUInt128 quotient{atLeastOne ? 1U : 0U, division.Quotient};
+  TUInt128 remainder = division.Remainder;
   for (int bit = 0; bit < 2; ++bit) {
     remainder <<= 1;
     quotient <<= 1;
-    if (remainder >= y.Significand) {
+    if (remainder >= TUInt128{y.Significand}) {
       remainder -= y.Significand;
       quotient |= 1;
     }
   }
   const int shift = LeadingZeros(quotient);
-  const UInt128 m = (quotient << shift) | (remainder != 0 ? 1 : 0);
+  const TUInt128 m = (quotient << shift) | TUInt128{remainder != TUInt128{} ? 1U : 0U};
   return Round(x.Negative, x.Exponent - y.Exponent + 61 - shift, m);
 }
 

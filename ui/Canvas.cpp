@@ -12,16 +12,26 @@ namespace {
 
 // The minor coordinate's offset at each step: step * minor / major rounded half
 // away from zero, that is floor((2 * step * minor + major) / (2 * major)). The
-// first visible step is computed exactly (the product can need 66 bits); each
-// later one adds 2 * minor to the numerator, carrying at most once.
+// first visible step is computed exactly; each later one adds 2 * minor to the
+// numerator, carrying at most once. Steps and extents of a line between 32-bit
+// points stay below 2^32, and 0 <= minor <= major.
 class TMinorStepper {
  public:
   TMinorStepper(std::int64_t step, std::int64_t minor, std::int64_t major)
       : increment_(2 * minor), divisor_(2 * major) {
-    __extension__ using Int128 = __int128;
-    const Int128 numerator = Int128{2} * step * minor + major;
-    offset_ = static_cast<std::int64_t>(numerator / divisor_);
-    remainder_ = static_cast<std::int64_t>(numerator % divisor_);
+    // step * minor can need 64 bits and the doubled numerator 65, so step is
+    // split as whole * major + part first: whole * minor is exact, and
+    // part * minor stays below 2^64 because part < major < 2^32.
+    const auto m = static_cast<std::uint64_t>(major);
+    const auto n = static_cast<std::uint64_t>(minor);
+    const std::uint64_t whole = static_cast<std::uint64_t>(step) / m;
+    const std::uint64_t partProduct = static_cast<std::uint64_t>(step) % m * n;
+    // floor((2p + m) / 2m) is floor((p + floor(m / 2)) / m): for an odd m the
+    // half left out cannot carry p + (m - 1) / 2 past a multiple of m.
+    const std::uint64_t rounded = (partProduct + m / 2) / m;
+    offset_ = static_cast<std::int64_t>(whole * n + rounded);
+    // Below 2m; unsigned arithmetic wraps modulo 2^64 and still gives it exactly.
+    remainder_ = static_cast<std::int64_t>(2 * partProduct + m - 2 * m * rounded);
   }
   std::int64_t Offset() const { return offset_; }
   void Next() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,11 @@
 #include "plot/RunError.hpp"
 
 namespace draw2d {
+
+// Double arithmetic here must round each result to 64 bits at once, as on
+// every processor but the x87; the build asks 32-bit x86 for SSE2 to get it.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "doubles are evaluated with excess precision: build for SSE2 (-msse2 -mfpmath=sse)");
 
 namespace {
 

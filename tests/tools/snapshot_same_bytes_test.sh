@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
-# The same pictures, byte for byte, from two builds of draw2d-snapshot: a
-# cross-built one (run through its emulator) against the host's. Text, the
-# triangle with its ticks and labels, and a stretched frame all follow from the
-# arithmetic, the rasteriser and the PNG encoder, so any difference between
-# the processors shows here.
-# usage: snapshot_same_bytes_test.sh REFERENCE_SNAPSHOT SNAPSHOT
+# The same pictures, byte for byte, from every build of draw2d-snapshot: each
+# build's PNGs must equal the committed golden files, whatever the processor,
+# word size, byte order or system. Text, the triangle with its ticks and
+# labels, and a stretched frame all follow from the arithmetic, the rasteriser
+# and the PNG encoder, so any difference between the platforms shows here.
+# usage: snapshot_same_bytes_test.sh GOLDEN_DIR SNAPSHOT [EMULATOR...]
+#   GOLDEN_DIR  tests/golden, holding the files named below
+#   SNAPSHOT    the draw2d-snapshot to run, with its emulator's command before
+#               it when it is cross-built
 set -uo pipefail
-reference=$1 snapshot=$2
+[[ $# -ge 2 ]] || { echo "usage: snapshot_same_bytes_test.sh GOLDEN_DIR SNAPSHOT [...]" >&2; exit 2; }
+golden=$1
+shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# Golden file, then the snapshot's arguments. scripts/record-golden writes the
+# same list.
 cases=(
-  "--clicks 0"
-  "--clicks 1"
-  "--clicks 3 --size 517x389"
+  "prompt.png|--clicks 0"
+  "triangle.png|--clicks 1"
+  "three-clicks-517x389.png|--clicks 3 --size 517x389"
 )
-for args in "${cases[@]}"; do
+for entry in "${cases[@]}"; do
+  file=${entry%%|*} args=${entry#*|}
   # shellcheck disable=SC2086  # each case is a list of arguments
-  if ! "$reference" $args "$work/expected.png" || ! "$snapshot" $args "$work/actual.png"; then
-    echo "FAIL: $args: a snapshot failed"
+  if ! "$@" $args "$work/$file"; then
+    echo "FAIL: $args: the snapshot failed"
     failures=$((failures + 1))
-  elif ! cmp "$work/expected.png" "$work/actual.png"; then
-    echo "FAIL: $args: the PNGs differ"
+  elif ! cmp "$golden/$file" "$work/$file"; then
+    echo "FAIL: $args: the PNG differs from $golden/$file"
     failures=$((failures + 1))
   else
-    echo "ok: $args: $(stat -c %s "$work/actual.png") identical bytes"
+    echo "ok: $args: the $(stat -c %s "$work/$file") bytes of $file"
   fi
 done
 

@@ -81,6 +81,28 @@ void TicksFarFromZero(benchmark::State& state) {
   Ticks(state, 1e9);
 }
 
+// The fair reference for the axis far from zero: the axis near zero, plus the
+// sixty glyphs of the far axis's six ten-digit labels, drawn where its labels
+// go. Text costs by the glyph wherever it lies; what is left to compare is
+// the arithmetic of the two distances from zero.
+void TicksNearZeroWithTheFarLabels(benchmark::State& state) {
+  TDraw2D form;
+  form.FitWorld(-1, 6, -1, 1);
+  const auto draw = [&] {
+    form.TicksX(draw2d::clRed, 0, 5, 0);
+    for (int d = 0; d <= 5; ++d) {
+      const std::array<char, 11> label{
+          '1', '0', '0', '0', '0', '0', '0', '0', '0', static_cast<char>('0' + d), '\0'};
+      form.Image1->Canvas().TextOut(form.ScreenX(d) + 2, form.ScreenY(0) + 5, label.data());
+    }
+  };
+  draw();
+  while (state.KeepRunning()) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+}
+
 // Only the placement: step, first and last index. This is the part whose cost
 // must not grow with the distance from zero; drawing ten-digit labels instead of
 // one-digit ones does grow, with the text.
@@ -127,6 +149,25 @@ void NineVisibleTicks(benchmark::State& state, double to) {
 void TicksNineOfNine(benchmark::State& state) {
   NineVisibleTicks(state, 9 * kStep);
 }
+// The fair reference for the long range, which must end with the mapping's
+// error: the nine ticks, and the same error raised once.
+void TicksNineOfNineAndTheError(benchmark::State& state) {
+  TDraw2D form;
+  form.FitWorld(0.5 * kStep, 9.5 * kStep, -1, 1);
+  const auto draw = [&] {
+    form.TicksX(draw2d::clRed, kStep, 9 * kStep, 0);
+    try {
+      benchmark::DoNotOptimize(form.ScreenX(1e38));
+    } catch (const draw2d::TRunError& error) {
+      benchmark::DoNotOptimize(error.Kind());
+    }
+  };
+  draw();
+  while (state.KeepRunning()) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+}
 void TicksNineOf2To31(benchmark::State& state) {
   NineVisibleTicks(state, 2147000000 * kStep);
 }
@@ -139,7 +180,9 @@ BENCHMARK(MemsetFloor)->Apply(Sizes);
 BENCHMARK(Click)->Apply(Sizes);
 BENCHMARK(TicksNearZero);
 BENCHMARK(TicksFarFromZero);
+BENCHMARK(TicksNearZeroWithTheFarLabels);
 BENCHMARK(TicksNineOfNine);
+BENCHMARK(TicksNineOfNineAndTheError);
 BENCHMARK(TicksNineOf2To31);
 BENCHMARK(PlanNearZero);
 BENCHMARK(PlanFarFromZero);

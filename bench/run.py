@@ -55,12 +55,15 @@ def in_process():
     plan, before = medians["PlanSceneTicks"]["cpu_time"], PLAN_SCENE_TICKS_ON_THE_HARDWARE_NS
     row("PlanTicks, the scene's two axes (CPU time)", f"{plan:.0f} ns",
         f"on the x87: {before:.0f} ns", plan / before, "<= 2", plan / before <= 2)
-    near, far = us("TicksNearZero"), us("TicksFarFromZero")
-    row("TicksX 1e9..1e9+5 (60 label glyphs, not 5)", f"{far:.2f} µs", f"0..5: {near:.2f} µs",
-        far / near, "<= 1.5", far / near <= 1.5)
-    nine, huge = us("TicksNineOfNine"), us("TicksNineOf2To31")
-    row("TicksX, 2^31 ticks of which 9 visible (raises)", f"{huge:.2f} µs",
-        f"9 ticks: {nine:.2f} µs", huge / nine, "<= 2", huge / nine <= 2)
+    # Each TicksX figure against the same work near zero: the far axis's sixty
+    # label glyphs drawn on the near one too, the long range's error raised
+    # after the nine ticks too. The plain figures stay beside them.
+    near, far = us("TicksNearZeroWithTheFarLabels"), us("TicksFarFromZero")
+    row(f"TicksX 1e9..1e9+5 (0..5 alone: {us('TicksNearZero'):.2f} µs)", f"{far:.2f} µs",
+        f"0..5 + 60 glyphs: {near:.2f} µs", far / near, "<= 1.5", far / near <= 1.5)
+    nine, huge = us("TicksNineOfNineAndTheError"), us("TicksNineOf2To31")
+    row(f"TicksX, 2^31 ticks, 9 visible, raises (9 alone: {us('TicksNineOfNine'):.2f} µs)",
+        f"{huge:.2f} µs", f"9 + the error: {nine:.2f} µs", huge / nine, "<= 2", huge / nine <= 2)
 
 
 def extended():

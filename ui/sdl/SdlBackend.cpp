@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "ui/DisplayScale.hpp"
+
 #ifndef _WIN32
+#include "ui/sdl/X11Resources.hpp"
 #include "ui/sdl/X11WakeupErrors.hpp"
 #endif
 
@@ -42,7 +45,8 @@ SurfaceLock LockIfNeeded(SDL_Surface& surface) {
 }
 
 // Our own event for an SDL one, or nothing for those the application ignores.
-std::optional<TWindowEvent> Translate(const SDL_Event& event) {
+// Sizes and positions come in screen pixels and go out in picture pixels.
+std::optional<TWindowEvent> Translate(const SDL_Event& event, int scale) {
   using TKind = TWindowEvent::TKind;
   switch (event.type) {
     case SDL_QUIT:
@@ -52,7 +56,8 @@ std::optional<TWindowEvent> Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           return TWindowEvent{TKind::Close};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          return TWindowEvent{TKind::Resized, event.window.data1, event.window.data2};
+          return TWindowEvent{TKind::Resized, PicturePixelsCovering(event.window.data1, scale),
+                              PicturePixelsCovering(event.window.data2, scale)};
         case SDL_WINDOWEVENT_EXPOSED:
           return TWindowEvent{TKind::Exposed};
         default:
@@ -62,7 +67,7 @@ std::optional<TWindowEvent> Translate(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
       return TWindowEvent{event.type == SDL_MOUSEBUTTONDOWN ? TKind::MouseDown : TKind::MouseUp,
-                          event.button.x, event.button.y};
+                          event.button.x / scale, event.button.y / scale};
     default:
       return std::nullopt;
   }
@@ -85,12 +90,37 @@ void CopyInto(const TBitmap& client, SDL_Surface& surface) {
   }
 }
 
-#ifndef _WIN32
 // The variable's value, or "" when it is unset.
 std::string Environment(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr ? value : "";
 }
+
+// The scale the desktop asks for where the window is: on Windows the density
+// of its monitor, on X11 the desktop's Xft.dpi; 1 when neither says.
+int DesktopScale(SDL_Window* window) {
+#ifdef _WIN32
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 1;
+  return ScaleForDpi(dpi);
+#else
+  const std::optional<double> dpi = X11DesktopDpi(window);
+  return dpi ? ScaleForDpi(*dpi) : 1;
+#endif
+}
+
+// DRAW2D_SCALE's scale, when it holds a usable one; a bad value is reported
+// on one line and ignored, as toolkits treat their scale variables.
+std::optional<int> ScaleOverride() {
+  const std::string text = Environment("DRAW2D_SCALE");
+  if (text.empty()) return std::nullopt;
+  const TScaleOverride parsed = ParseScaleOverride(text);
+  if (!parsed.Scale) std::fprintf(stderr, "%s\n", parsed.Problem.c_str());
+  return parsed.Scale;
+}
+
+#ifndef _WIN32
 
 // "cannot open a window" and the displays the environment named.
 std::string NoWindowText(const std::string& x11Display, const std::string& waylandDisplay) {
@@ -112,6 +142,10 @@ struct TSdlBackend::State {
   TX11WakeupErrors x11WakeupErrors;
 #endif
   WindowHandle window;
+  // Screen pixels per picture pixel, each way.
+  int scale = 1;
+  bool scaleOverridden = false;
+  TBitmap screenFrame;  // the picture blown up by the scale; reused for every frame
 };
 
 #ifdef _WIN32
@@ -163,29 +197,65 @@ TSdlBackend::~TSdlBackend() {
 }
 
 void TSdlBackend::OpenWindow(const TWindowSettings& settings) {
+  // Made hidden at the designed place and size, then scaled by the density of
+  // the display it landed on before anyone sees it.
   state_->window.reset(SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top,
                                         settings.ClientWidth, settings.ClientHeight,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   SDL_Window* window = state_->window.get();
   if (window == nullptr) RaiseSdlError("SDL_CreateWindow");
+  const std::optional<int> override = ScaleOverride();
+  state_->scaleOverridden = override.has_value();
+  const int scale = state_->scale = override ? *override : DesktopScale(window);
+  if (scale != 1)
+    SDL_SetWindowSize(window, settings.ClientWidth * scale, settings.ClientHeight * scale);
+  int left = settings.Left * scale;
+  int top = settings.Top * scale;
 #ifdef _WIN32
   // The position is the frame's, as a Windows user reads it; SDL places the
   // client area there, so the frame would start one border and caption too
   // far. An X11 window manager puts the frame itself where it was asked.
-  int top = 0;
-  int left = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
-    SDL_SetWindowPosition(window, settings.Left + left, settings.Top + top);
+  int borderTop = 0;
+  int borderLeft = 0;
+  if (SDL_GetWindowBordersSize(window, &borderTop, &borderLeft, nullptr, nullptr) == 0) {
+    left += borderLeft;
+    top += borderTop;
   }
 #endif
+  SDL_SetWindowPosition(window, left, top);
   SDL_ShowWindow(window);
 }
+
+#ifdef _WIN32
+// Moved onto a monitor of another density: the same picture pixels, in blocks
+// of the new monitor's size. SDL keeps the window's screen size through the
+// move, so the size is set anew; its own size event then repaints. An
+// override holds on every monitor.
+void TSdlBackend::FollowDisplayDensity() {
+  if (state_->scaleOverridden) return;
+  SDL_Window* window = state_->window.get();
+  const int scale = DesktopScale(window);
+  if (scale == state_->scale) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  width = PicturePixelsCovering(width, state_->scale);
+  height = PicturePixelsCovering(height, state_->scale);
+  state_->scale = scale;
+  SDL_SetWindowSize(window, width * scale, height * scale);
+}
+#endif
 
 TWindowEvent TSdlBackend::WaitEvent() {
   for (;;) {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
-    if (auto translated = Translate(event)) return *translated;
+#ifdef _WIN32
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+      FollowDisplayDensity();
+    }
+#endif
+    if (auto translated = Translate(event, state_->scale)) return *translated;
   }
 }
 
@@ -193,9 +263,19 @@ void TSdlBackend::Present(const TBitmap& client) {
   SDL_Window* window = state_->window.get();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) RaiseSdlError("SDL_GetWindowSurface");
+  const TBitmap* shown = &client;
+  if (const int scale = state_->scale; scale != 1) {
+    // Every picture pixel as a scale × scale block; the blocks of the last
+    // column and row may be cut by the window's edge.
+    state_->screenFrame.Reset(surface->w, surface->h, clWhite);
+    StretchNearest(
+        client, state_->screenFrame,
+        {0, 0, std::int64_t{client.Width()} * scale, std::int64_t{client.Height()} * scale});
+    shown = &state_->screenFrame;
+  }
   {
     const SurfaceLock lock = LockIfNeeded(*surface);
-    CopyInto(client, *surface);
+    CopyInto(*shown, *surface);
   }
   if (SDL_UpdateWindowSurface(window) != 0) RaiseSdlError("SDL_UpdateWindowSurface");
 }

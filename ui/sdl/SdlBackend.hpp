@@ -8,7 +8,9 @@ namespace draw2d {
 
 // The window on a screen, through SDL2. Frames go to the window's own surface
 // with framebuffer acceleration off, so no OpenGL context is ever made: that
-// keeps start-up to a few tens of milliseconds and a few megabytes.
+// keeps start-up to a few tens of milliseconds and a few megabytes. On a
+// high-density desktop the window is scaled as ui/DisplayScale.hpp says; the
+// application sees picture pixels only.
 class TSdlBackend : public TWindowBackend {
  public:
   // Throws std::runtime_error, with SDL's reason, when there is no display.
@@ -23,6 +25,9 @@ class TSdlBackend : public TWindowBackend {
   void ShowError(std::string_view title, std::string_view text) override;
 
  private:
+#ifdef _WIN32
+  void FollowDisplayDensity();
+#endif
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "tests/PixelArt.hpp"
 #include "ui/FontEngine.hpp"
@@ -224,6 +227,28 @@ TEST(CanvasText, FontHeightsPositiveForCellNegativeForCharacters) {
   canvas.Font.Height = 10;
   EXPECT_EQ(canvas.TextWidth(""), 0);
   EXPECT_LT(canvas.TextWidth("-3"), canvas.TextWidth("-30"));
+}
+
+// Characters as high as 32-bit heights allow: the cell is exact while it fits
+// a 32-bit coordinate, and an error past that, never a wrapped height.
+TEST(CanvasText, CellOfTheHighestCharactersFitsOrFails) {
+  TBitmap bitmap(1, 1, clWhite);
+  TFontEngine fonts;
+  TCanvas canvas(bitmap, fonts);
+  canvas.Font.Height = -11;
+  const int cellOf11 = canvas.TextHeight();
+  canvas.Font.Height = -1'800'000'000;  // ascent + descent below 2^31
+  EXPECT_GT(canvas.TextHeight(), 1'800'000'000);
+  EXPECT_NEAR(static_cast<double>(canvas.TextHeight()) / 1.8e9, cellOf11 / 11.0, 0.1);
+  for (const int height : {-2'000'000'000, std::numeric_limits<int>::min()}) {
+    canvas.Font.Height = height;
+    try {
+      static_cast<void>(canvas.TextHeight());
+      ADD_FAILURE() << "no error for font height " << height;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("is too large"), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

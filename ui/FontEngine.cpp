@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -85,8 +86,17 @@ TFaceAtHeight::TFaceAtHeight(TFontEngine& engine, int height) : engine_(&engine)
   } else {  // the em is given
     const std::int64_t em = -std::int64_t{height};
     emSize26_6_ = 64 * em;
-    ascent_ = static_cast<int>(RoundedDiv(em * m.ascent, m.unitsPerEm));
-    cellHeight_ = ascent_ + static_cast<int>(RoundedDiv(em * m.descent, m.unitsPerEm));
+    const std::int64_t ascent = RoundedDiv(em * m.ascent, m.unitsPerEm);
+    const std::int64_t cell = ascent + RoundedDiv(em * m.descent, m.unitsPerEm);
+    // Characters near 2^31 pixels high have a taller cell than 32-bit pixel
+    // coordinates can hold.
+    if (cell > std::numeric_limits<int>::max()) {
+      throw std::runtime_error("font height " + std::to_string(height) +
+                               " is too large: its cell would be " + std::to_string(cell) +
+                               " pixels high");
+    }
+    ascent_ = static_cast<int>(ascent);
+    cellHeight_ = static_cast<int>(cell);
   }
 }
 

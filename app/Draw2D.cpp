@@ -8,15 +8,20 @@
 #include "ui/Application.hpp"
 #include "ui/sdl/SdlBackend.hpp"
 
+namespace {
+constexpr const char* kTitle = "Draw2D";  // of the error boxes
+}  // namespace
+
 int main() {
   try {
     draw2d::TSdlBackend backend;
-    draw2d::TApplication Application(backend, "Draw2D");
+    draw2d::TApplication Application(backend, kTitle);
     draw2d::TDraw2D Draw2D;
     Application.Run(Draw2D);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "draw2d: %s\n", error.what());
+    draw2d::ShowStartupError(kTitle, draw2d::ErrorBoxText(error.what()));
     return 1;
   }
 }

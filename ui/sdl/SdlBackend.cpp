@@ -280,6 +280,16 @@ void TSdlBackend::Present(const TBitmap& client) {
   if (SDL_UpdateWindowSurface(window) != 0) RaiseSdlError("SDL_UpdateWindowSurface");
 }
 
+void ShowStartupError([[maybe_unused]] std::string_view title,
+                      [[maybe_unused]] std::string_view text) {
+#ifdef _WIN32
+  // Needs no SDL_Init: Windows draws the box itself.
+  const std::string titleText(title);
+  const std::string message(text);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), message.c_str(), nullptr);
+#endif
+}
+
 void TSdlBackend::ShowError(std::string_view title, std::string_view text) {
   const std::string titleText(title);
   const std::string message(text);

@@ -40,15 +40,16 @@ class TUInt128 {
     return {a.high_ | b.high_, a.low_ | b.low_};
   }
 
-  // Shifts by 0 to 127 bits, as the built-in shifts are defined.
+  // Shifts by 0 to 127 bits, as the built-in shifts are defined; the masks
+  // only keep the built-in shifts below defined for any other count.
   friend constexpr TUInt128 operator<<(TUInt128 a, int shift) noexcept {
     if (shift == 0) return a;
-    if (shift >= 64) return {a.low_ << (shift - 64), 0};
+    if (shift >= 64) return {a.low_ << ((shift - 64) & 63), 0};
     return {(a.high_ << shift) | (a.low_ >> (64 - shift)), a.low_ << shift};
   }
   friend constexpr TUInt128 operator>>(TUInt128 a, int shift) noexcept {
     if (shift == 0) return a;
-    if (shift >= 64) return {0, a.high_ >> (shift - 64)};
+    if (shift >= 64) return {0, a.high_ >> ((shift - 64) & 63)};
     return {a.high_ >> shift, (a.low_ >> shift) | (a.high_ << (64 - shift))};
   }
   constexpr TUInt128& operator<<=(int shift) noexcept { return *this = *this << shift; }
@@ -60,9 +61,10 @@ class TUInt128 {
   std::uint64_t low_ = 0;
 };
 
-// Leading zero bits of a non-zero value, 0 to 127.
+// Leading zero bits of a non-zero value, 0 to 127; 127 for zero too, so that a
+// shift by the result stays defined regardless.
 constexpr int LeadingZeros(TUInt128 m) noexcept {
-  return m.High() != 0 ? std::countl_zero(m.High()) : 64 + std::countl_zero(m.Low());
+  return m.High() != 0 ? std::countl_zero(m.High()) : 64 + std::countl_zero(m.Low() | 1);
 }
 
 // a * b exactly, from four 32 × 32-bit products (schoolbook on 32-bit digits).

@@ -68,35 +68,61 @@ test-aarch64:
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
 
-# Everything cross-built for 64-bit Windows, static, and the suite run under
-# wine64, the window tests on a private X server. SDL2, FreeType and libpng
-# are built once from Debian's source packages (scripts/build-windows-deps).
-# The host build gives the X tools that drive wine's windows and the snapshot
-# whose bytes the Windows one must write.
+# The Windows builds, static: WINDOWS=win64 (the default) or win32, as in
+# `make test-windows WINDOWS=win32`. A platform is the data below: its
+# configure, build and test presets (CMakePresets.json, on the shared base
+# windows-base, naming its toolchain file in cmake/toolchains/), the MinGW-w64
+# target scripts/build-windows-deps builds SDL2, FreeType and libpng for, once,
+# from Debian's source packages, its groups in scripts/install-deps and the
+# wine loader its programs run under. Its build folder is build/PRESET.
+WINDOWS ?= win64
+windows_preset.win64 = windows
+windows_preset.win32 = windows32
+windows_target.win64 = x86_64-w64-mingw32
+windows_target.win32 = i686-w64-mingw32
+windows_groups.win64 = windows
+windows_groups.win32 = windows windows32
+windows_loader.win64 = /usr/lib/wine/wine64
+windows_loader.win32 = /usr/lib/wine/wine
+WINDOWS_PRESET = $(or $(windows_preset.$(WINDOWS)),$(error WINDOWS must be win64 or win32, not '$(WINDOWS)'))
+WINDOWS_DIR = build/$(WINDOWS_PRESET)
+
+# Everything built, the suite then run under wine, the window tests on a
+# private X server. The host build gives the X tools that drive wine's windows
+# and the snapshot whose bytes the Windows one must write.
 windows-build:
-	@scripts/install-deps program test windows
-	scripts/build-windows-deps
+	@scripts/install-deps program test $(windows_groups.$(WINDOWS))
+	scripts/build-windows-deps $(windows_target.$(WINDOWS))
 	@$(MAKE) --no-print-directory host-tools
-	@cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS)
+	@cmake --preset $(WINDOWS_PRESET) >/dev/null
+	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
 host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
+# Where the platform's loader cannot start (a 32-bit one on a kernel that
+# runs only 64-bit code, as some virtual machines' do), nothing can run under
+# it: the checks that need no wine run, and the rest are reported as skipped.
+windows_loader_runs = $(windows_loader.$(WINDOWS)) --version >/dev/null 2>&1
 test-windows: windows-build
-	scripts/with-xvfb ctest --preset windows
+	@if $(windows_loader_runs); then \
+	  scripts/with-xvfb ctest --preset $(WINDOWS_PRESET); \
+	else \
+	  echo "SKIPPED: the $(WINDOWS) suite under wine: $(windows_loader.$(WINDOWS)) does not start (this machine's kernel runs no 32-bit x86 code); only the checks that need no wine run"; \
+	  ctest --preset $(WINDOWS_PRESET) -R '^tools\.windows_programs$$' -FA wine; \
+	fi
 
-# The Windows installer (NSIS, 64-bit) and a portable ZIP, made by CPack from
-# the Windows build, into build/windows/package/; then the installer's check
-# under wine: silent install, the installed snapshot, the Start menu entry,
-# silent uninstall, nothing left.
+# The Windows installer (NSIS, on the stub of the programs' kind) and a
+# portable ZIP, made by CPack from the Windows build into PRESET's package/;
+# then their check under wine: silent install, the installed snapshot, the
+# Start menu entry, the registry, silent uninstall, nothing left; the ZIP.
 package-windows: windows-build
-	rm -rf build/windows/package
-	cpack --config build/windows/CPackConfig.cmake -B build/windows/package
+	rm -rf $(WINDOWS_DIR)/package
+	cpack --config $(WINDOWS_DIR)/CPackConfig.cmake -B $(WINDOWS_DIR)/package
 
 check-package-windows: package-windows
-	scripts/with-xvfb packaging/windows/check-package-windows.sh build/windows/package
+	scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_DIR)/package
 
 format:
 	@scripts/install-deps format

@@ -3,6 +3,23 @@
 # the top of the folder, beside the README, its picture and the licences.
 # packaging/windows/check-package-windows.sh checks both under wine.
 
+# What differs between the 64-bit and the 32-bit package: the name's platform,
+# the MinGW-w64 runtime whose notice ships, NSIS's stub and the program folder.
+# NSIS's $PROGRAMFILES is the 32-bit programs' folder, "Program Files (x86)" on
+# a 64-bit Windows and "Program Files" on a 32-bit one; $PROGRAMFILES64 is
+# "Program Files" on a 64-bit Windows.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(windows_platform win64)
+  set(mingw_runtime_package mingw-w64-x86-64-dev)
+  set(nsis_target amd64-unicode)
+  set(nsis_program_files "$PROGRAMFILES64")
+else()
+  set(windows_platform win32)
+  set(mingw_runtime_package mingw-w64-i686-dev)
+  set(nsis_target x86-unicode)
+  set(nsis_program_files "$PROGRAMFILES")
+endif()
+
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(windows_packaging_dir ${PROJECT_BINARY_DIR}/packaging/windows)
 file(MAKE_DIRECTORY ${windows_packaging_dir}/licenses)
@@ -27,7 +44,7 @@ set(third_party_notices
     FreeType libfreetype-dev
     libpng libpng-dev
     zlib libz-mingw-w64-dev
-    MinGW-w64 mingw-w64-x86-64-dev)
+    MinGW-w64 ${mingw_runtime_package})
 set(licence_files)
 while(third_party_notices)
   list(POP_FRONT third_party_notices name package)
@@ -91,17 +108,21 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME draw2d)
 set(CPACK_PACKAGE_VENDOR "The Draw2D developers")  # as in the programs' version resources
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "labelled triangle in a coordinate system, drawn pixel-exact")
-set(CPACK_PACKAGE_FILE_NAME draw2d-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME draw2d-${PROJECT_VERSION}-${windows_platform})
 # The programs carry debug information for the build folder; users get them
 # without, stripped by the cross toolchain's strip.
 set(CPACK_STRIP_FILES ON)
 
-# The installer. Under a 64-bit-only Windows (or wine64 without its 32-bit
-# half) a 32-bit installer does not even start, so it is built on NSIS's
-# 64-bit stub; CPack puts CPACK_NSIS_DEFINES verbatim into the script, after
-# the general settings and before any data. The 64-bit program folder follows.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# The installer runs on NSIS's stub of the programs' own kind, so a 64-bit
+# installer also starts on a 64-bit Windows without its 32-bit side. The
+# target is given to makensis before the script: set inside the script, after
+# the general settings (where CPack puts CPACK_NSIS_DEFINES), it still picks
+# the 64-bit stub, but $PROGRAMFILES64 then reads the 32-bit programs' folder,
+# and a 64-bit program would land in "Program Files (x86)". CPack joins the
+# arguments into one command line and splits it again at spaces, keeping a
+# space that a backslash escapes: makensis gets "-XTarget amd64-unicode".
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget\\ ${nsis_target}")
+set(CPACK_NSIS_INSTALL_ROOT "${nsis_program_files}")
 # One folder, uninstall entry and Start menu folder for every version: a newer
 # installer replaces the older one, removing it first, silently too.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Draw2D)

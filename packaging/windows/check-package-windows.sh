@@ -1,33 +1,58 @@
 #!/usr/bin/env bash
 # Checks the Windows installer and the portable ZIP as a user gets them, under
-# wine64 in a fresh prefix of their own: a silent install into Program Files,
-# the installed snapshot against the golden picture, the Start menu entry (its
-# target, and the window it opens), the uninstall entry, a silent uninstall
-# that leaves the prefix's files and registry keys as they were before, then
-# the ZIP's programs, licences and snapshot.
+# wine in a fresh 64-bit prefix of their own, with its 32-bit side, as on a
+# 64-bit Windows: a silent install into the program folder of the package's
+# kind, the installed snapshot against the golden picture, the Start menu
+# entry (its target, and the window it opens), the uninstall entry and the
+# installer's own key in the registry view of the package's kind, a silent
+# uninstall that leaves the prefix's files and registry keys as they were
+# before, then the ZIP's programs, licences and snapshot.
 # Needs a display for the window (run it through scripts/with-xvfb).
-# usage: check-package-windows.sh PACKAGE_DIR   (holding draw2d-*-win64.exe and .zip)
+# usage: check-package-windows.sh PLATFORM PACKAGE_DIR
+#   PLATFORM     win64 or win32
+#   PACKAGE_DIR  holding draw2d-*-PLATFORM.exe and draw2d-*-PLATFORM.zip
 set -uo pipefail
 
-usage() { echo "usage: check-package-windows.sh PACKAGE_DIR" >&2; exit 2; }
-[[ $# -eq 1 && -d "$1" ]] || usage
-package_dir=$(realpath "$1")
+usage() { echo "usage: check-package-windows.sh win64|win32 PACKAGE_DIR" >&2; exit 2; }
+[[ $# -eq 2 && -d "$2" ]] || usage
+platform=$1
+package_dir=$(realpath "$2")
 source_dir=$(realpath "$(dirname "$0")/../..")
 golden=$source_dir/tests/golden/triangle.png
-wine=/usr/lib/wine/wine64  # where Debian's wine64 package puts the loader
+
+# What the platform decides: the programs' machine in their PE header, the
+# loader that runs them, where a 64-bit Windows puts them, which registry
+# view (/reg:32 or /reg:64 of reg.exe) holds their entries, and where they
+# must not be.
+case $platform in
+  win64)
+    machine_wanted=$((0x8664)) machine_name="a 64-bit program" program_wine=/usr/lib/wine/wine64
+    program_files="Program Files" other_program_files="Program Files (x86)" view=64 other_view=32
+    ;;
+  win32)
+    machine_wanted=$((0x14c)) machine_name="a 32-bit program" program_wine=/usr/lib/wine/wine
+    program_files="Program Files (x86)" other_program_files="Program Files" view=32 other_view=64
+    ;;
+  *) usage ;;
+esac
+# Debian's wine64 and wine32 packages put the loaders there; the 64-bit one
+# runs wine's own tools (reg, start, taskkill, wineboot).
+wine=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
-[[ -x $wine && -x $wineserver ]] || { echo "no $wine or $wineserver (scripts/install-deps windows)" >&2; exit 1; }
+[[ -x $wine && -x $wine32 && -x $wineserver ]] ||
+  { echo "no $wine, $wine32 or $wineserver: wine and its 32-bit side come from scripts/install-deps windows" >&2; exit 1; }
 [[ -n "${DISPLAY:-}" ]] || { echo "no DISPLAY: run it through scripts/with-xvfb" >&2; exit 1; }
 
 shopt -s nullglob
-installers=("$package_dir"/draw2d-*-win64.exe)
-zips=("$package_dir"/draw2d-*-win64.zip)
+installers=("$package_dir"/draw2d-*-"$platform".exe)
+zips=("$package_dir"/draw2d-*-"$platform".zip)
 shopt -u nullglob
 [[ ${#installers[@]} -eq 1 && ${#zips[@]} -eq 1 ]] ||
-  { echo "$package_dir must hold one draw2d-*-win64.exe and one draw2d-*-win64.zip" >&2; exit 2; }
+  { echo "$package_dir must hold one draw2d-*-$platform.exe and one draw2d-*-$platform.zip" >&2; exit 2; }
 installer=${installers[0]} zip=${zips[0]}
 version=${installer##*/draw2d-}
-version=${version%-win64.exe}
+version=${version%-"$platform".exe}
 
 # Little-endian numbers in a file: FILE OFFSET.
 u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
@@ -36,10 +61,21 @@ u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
+skip() { echo "SKIPPED: $*"; }
+
+# Wine makes a prefix's 32-bit side (syswow64, the 32-bit registry view, the
+# 32-bit programs' folder in it) only when its 32-bit loader runs, and that
+# needs a kernel that runs 32-bit x86 code; some virtual machines' kernels run
+# 64-bit code only (execve of an i386 program fails with ENOEXEC).
+runs_32_bit_code=true
+"$wine32" --version >/dev/null 2>&1 || runs_32_bit_code=false
+no_32_bit_code="this machine's kernel runs no 32-bit x86 code ($wine32 does not start)"
+can_run_programs=true
+[[ $platform == win32 && $runs_32_bit_code == false ]] && can_run_programs=false
 
 # Everything wine writes stays in this folder: the prefix, and the home and
 # XDG folders it would otherwise fill with menus, caches and settings.
-work=$source_dir/build/windows/package-check
+work=$(dirname "$package_dir")/package-check
 mkdir -p "$work"
 exec 9>"$work.lock"
 flock -n 9 || { echo "another check-package-windows.sh is using $work" >&2; exit 1; }
@@ -91,6 +127,8 @@ trap finish EXIT
 # Wine runs whatever it is given for at most this long: a silent installer
 # that stops at a question would otherwise hang the check.
 run_wine() { timeout 120 "$wine" "$@" </dev/null 9>&-; }
+# The package's own programs, by the loader of their kind.
+run_program() { timeout 120 "$program_wine" "$@" </dev/null 9>&-; }
 # C:\... for a file in the prefix's drive C, Z:\... for any other.
 windows_path() {
   local path=$1
@@ -163,8 +201,12 @@ check_licence() {
 # golden picture.
 check_snapshot() {
   local program=$1 output=$2 what=$3 differing
+  if [[ $can_run_programs == false ]]; then
+    skip "$what: $no_32_bit_code"
+    return
+  fi
   rm -f "$output"
-  if ! run_wine "$program" "$(windows_path "$output")" >"$output.log" 2>&1; then
+  if ! run_program "$program" "$(windows_path "$output")" >"$output.log" 2>&1; then
     fail "$what failed: $(tr -d '\r' <"$output.log")"
     return
   fi
@@ -176,12 +218,17 @@ check_snapshot() {
   fi
 }
 
-# The uninstall entries naming Draw2D under a key.
+# The uninstall entries naming Draw2D in a view of the registry (32 or 64).
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-uninstall_key_32='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
 uninstall_entries() {
-  run_wine reg query "$1" 2>/dev/null | tr -d '\r' | grep -i '\\Uninstall\\.*draw2d' |
-    sed 's/^HKEY_LOCAL_MACHINE/HKLM/'
+  run_wine reg query "$uninstall_key" "/reg:$1" 2>/dev/null | tr -d '\r' |
+    grep -i '\\Uninstall\\.*draw2d' | sed 's/^HKEY_LOCAL_MACHINE/HKLM/'
+}
+# The installer's own key, under its vendor's, holds the folder it installed.
+own_key='HKLM\Software\The Draw2D developers\Draw2D'
+own_key_folder() {
+  run_wine reg query "$own_key" /ve "/reg:$1" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *(Default) *REG_SZ *//p'
 }
 
 # The Start menu, for all users and for this one.
@@ -242,15 +289,20 @@ check_installer() {
   local machine folders strays install_dir install_dir_windows entries values problems
   local uninstaller shortcuts shortcut target folder icon window pid program
 
-  # A 32-bit installer does not start where Windows has no 32-bit side, as
-  # under wine64 alone, whose loader then exits with 0 all the same.
+  # The installer is of the programs' kind: a 32-bit installer would not
+  # start on a 64-bit Windows without its 32-bit side, and a 64-bit one not at
+  # all on a 32-bit Windows.
   machine=$(u16 "$installer" $(($(u32 "$installer" 60) + 4)))
-  if [[ "$machine" == $((0x8664)) ]]; then
-    ok "$(basename "$installer") is a 64-bit program"
+  if [[ "$machine" == "$machine_wanted" ]]; then
+    ok "$(basename "$installer") is $machine_name"
   else
-    fail "$(basename "$installer") is not a 64-bit program (machine $(printf '0x%x' "$machine"))"
+    fail "$(basename "$installer") is not $machine_name (machine $(printf '0x%x' "$machine"))"
   fi
-  if run_wine "$installer" /S; then
+  if [[ $can_run_programs == false ]]; then
+    skip "installing, using and uninstalling $(basename "$installer"): $no_32_bit_code"
+    return
+  fi
+  if run_program "$installer" /S; then
     ok "$(basename "$installer") /S exited with 0"
   else
     fail "$(basename "$installer") /S failed"
@@ -258,12 +310,17 @@ check_installer() {
   fi
 
   shopt -s nullglob
-  folders=("$WINEPREFIX/drive_c/Program Files"/Draw2D*)
-  strays=("$WINEPREFIX/drive_c/Program Files (x86)"/Draw2D* "$WINEPREFIX"/drive_c/users/*/Documents/Draw2D*)
+  folders=("$WINEPREFIX/drive_c/$program_files"/Draw2D*)
+  strays=("$WINEPREFIX/drive_c/$other_program_files"/Draw2D* "$WINEPREFIX"/drive_c/users/*/Documents/Draw2D*)
   shopt -u nullglob
   if [[ ${#folders[@]} -ne 1 ]]; then
-    fail "no single Draw2D folder in C:\\Program Files: ${folders[*]:-none}"
+    fail "no single Draw2D folder in C:\\$program_files: ${folders[*]:-none}"
     return
+  fi
+  if [[ "${folders[0]}" == "$WINEPREFIX/drive_c/$program_files/Draw2D" ]]; then
+    ok "installed in C:\\$program_files\\Draw2D"
+  else
+    fail "installed in $(windows_path "${folders[0]}"), not C:\\$program_files\\Draw2D"
   fi
   install_dir=${folders[0]}
   install_dir_windows=$(windows_path "$install_dir")
@@ -275,10 +332,11 @@ check_installer() {
   installed_sums=$(cd "$install_dir" && sha256sum draw2d.exe draw2d-snapshot.exe 2>/dev/null)
 
   # The uninstall entry names the program, its version, its icon and the
-  # uninstaller; in the 64-bit registry, not the 32-bit programs' view of it.
-  mapfile -t entries < <(uninstall_entries "$uninstall_key")
+  # uninstaller; in the registry view of the program's kind, where Windows
+  # lists it, and not in the other.
+  mapfile -t entries < <(uninstall_entries "$view")
   if [[ ${#entries[@]} -eq 1 ]]; then
-    values=$(run_wine reg query "${entries[0]}" | tr -d '\r')
+    values=$(run_wine reg query "${entries[0]}" "/reg:$view" | tr -d '\r')
     value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$values"; }
     problems=()
     [[ "$(value DisplayName)" == Draw2D* ]] || problems+=("DisplayName '$(value DisplayName)'")
@@ -289,19 +347,28 @@ check_installer() {
     [[ "$uninstaller" == "\"$install_dir_windows\\Uninstall.exe\"" ]] ||
       problems+=("UninstallString '$uninstaller'")
     if [[ ${#problems[@]} -eq 0 ]]; then
-      ok "uninstall entry ${entries[0]}: $(value DisplayName) $(value DisplayVersion), uninstaller $uninstaller"
+      ok "uninstall entry ${entries[0]} (${view}-bit view): $(value DisplayName) $(value DisplayVersion)," \
+        "icon $(value DisplayIcon), uninstaller $uninstaller"
     else
-      fail "uninstall entry ${entries[0]}: ${problems[*]}"
+      fail "uninstall entry ${entries[0]} (${view}-bit view): ${problems[*]}"
     fi
   else
-    fail "no single uninstall entry for Draw2D under $uninstall_key: ${entries[*]:-none}"
+    fail "no single uninstall entry for Draw2D under $uninstall_key in the ${view}-bit view: ${entries[*]:-none}"
   fi
-  mapfile -t entries < <(uninstall_entries "$uninstall_key_32")
+  mapfile -t entries < <(uninstall_entries "$other_view")
   if [[ ${#entries[@]} -eq 0 ]]; then
-    ok "no uninstall entry in the 32-bit programs' view"
+    ok "no uninstall entry in the ${other_view}-bit view"
   else
-    fail "uninstall entry in the 32-bit programs' view: ${entries[*]}"
+    fail "uninstall entry in the ${other_view}-bit view: ${entries[*]}"
   fi
+  folder=$(own_key_folder "$view")
+  if [[ "$folder" == "$install_dir_windows" ]]; then
+    ok "$own_key (${view}-bit view) names $folder"
+  else
+    fail "$own_key (${view}-bit view) names '$folder', not $install_dir_windows"
+  fi
+  folder=$(own_key_folder "$other_view")
+  [[ -z "$folder" ]] || fail "$own_key in the ${other_view}-bit view too, naming '$folder'"
 
   # The Start menu entry: a shortcut named Draw2D whose target is the
   # installed draw2d.exe, started in its folder.
@@ -368,7 +435,7 @@ check_installer() {
   # and returns; the copy does the work. Under a server of its own, which ends
   # when the last program has, `wineserver -w` waits for the copy.
   stop_server
-  if run_wine "$install_dir_windows\\Uninstall.exe" /S; then
+  if run_program "$install_dir_windows\\Uninstall.exe" /S; then
     ok "Uninstall.exe /S exited with 0"
   else
     fail "Uninstall.exe /S failed"
@@ -381,7 +448,7 @@ check_installer() {
     fail "$install_dir_windows is still there: $(cd "$install_dir" && find . | tr '\n' ' ')"
   mapfile -t shortcuts < <(find_shortcuts '*Draw2D*')
   [[ ${#shortcuts[@]} -eq 0 ]] || fail "left in the Start menu: ${shortcuts[*]}"
-  mapfile -t entries < <(uninstall_entries "$uninstall_key")
+  mapfile -t entries < <(uninstall_entries "$view")
   [[ ${#entries[@]} -eq 0 ]] || fail "uninstall entry left: ${entries[*]}"
   list_files >"$work/out/files.after"
   list_keys "$work/out/keys.after"
@@ -439,6 +506,20 @@ fi
 # The state before the install is taken as the one after the uninstall will
 # be, in a server's first minutes: wine fills some keys only once the prefix
 # has been up a while, and keeps others only while a server runs.
+# A 64-bit Windows has its 32-bit side; where this machine can make it, the
+# prefix must have it, or the check would pass where Windows differs.
+if [[ $runs_32_bit_code == false ]]; then
+  skip "the prefix's 32-bit side: $no_32_bit_code; the package is checked in a prefix without it"
+else
+  programs_32=$(run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir \
+    /reg:32 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProgramFilesDir *REG_SZ *//p')
+  if [[ "$programs_32" == 'C:\Program Files (x86)' && -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+    ok "the prefix has its 32-bit side: syswow64, and C:\\Program Files (x86) in the 32-bit registry view"
+  else
+    fail "the prefix has no 32-bit side (32-bit ProgramFilesDir '$programs_32'); is wine32:i386 installed?"
+    exit 1
+  fi
+fi
 stop_server
 start_server
 list_files >"$work/out/files.before"

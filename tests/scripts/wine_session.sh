@@ -2,13 +2,18 @@
 # Starts or stops the wine session the Windows build's tests share: one prefix
 # (WINEPREFIX, under the build folder), made on the first start and kept, and
 # one persistent wineserver for it, so that each test's program starts in a
-# second or two instead of bringing a server up and down.
+# second or two instead of bringing a server up and down. The prefix is a
+# 64-bit one with its 32-bit side, as a 64-bit Windows is; both the 64-bit and
+# the 32-bit build's tests run in such a prefix.
 # usage: wine_session.sh start|stop   (WINEPREFIX and HOME set by the test preset)
 set -euo pipefail
-wine=/usr/lib/wine/wine64  # where Debian's wine64 package puts the loader
+# Where Debian's wine64 and wine32 packages put the loaders.
+wine=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the prefix (run the tests with ctest --preset windows)}"
-[[ -x $wine && -x $wineserver ]] || { echo "no $wine or $wineserver (scripts/install-deps windows)"; exit 1; }
+[[ -x $wine && -x $wine32 && -x $wineserver ]] ||
+  { echo "no $wine, $wine32 or $wineserver: wine and its 32-bit side come from scripts/install-deps windows"; exit 1; }
 # Wine must neither write menu entries into the user's desktop nor offer to
 # download its .NET and HTML engines.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
@@ -21,9 +26,31 @@ case ${1:-} in
     # running for the prefix refuses to start a second one, and serves.
     "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     started=$(date +%s)
-    "$wine" wineboot --init </dev/null >"$WINEPREFIX/../wineboot.log" 2>&1 ||
-      { cat "$WINEPREFIX/../wineboot.log"; exit 1; }
-    echo "wine session: prefix $WINEPREFIX ready in $(($(date +%s) - started)) s"
+    boot() {
+      "$wine" wineboot --init </dev/null >"$WINEPREFIX/../wineboot.log" 2>&1 ||
+        { cat "$WINEPREFIX/../wineboot.log"; exit 1; }
+    }
+    boot
+    # Wine makes the prefix's 32-bit side (syswow64, the 32-bit registry
+    # view) only when its 32-bit loader runs. A prefix kept from a machine
+    # without it stays without it: it is made afresh. A kernel that runs no
+    # 32-bit x86 code (some virtual machines' run 64-bit code only) leaves
+    # nothing to make it with; that is said, not hidden.
+    side="with its 32-bit side"
+    if ! "$wine32" --version >/dev/null 2>&1; then
+      side="WITHOUT a 32-bit side: this machine's kernel runs no 32-bit x86 code ($wine32 does not start)"
+    elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+      echo "wine session: $WINEPREFIX has no 32-bit side; making it afresh"
+      "$wineserver" -k 2>/dev/null || true
+      "$wineserver" -w
+      rm -rf "$WINEPREFIX"
+      mkdir -p "$WINEPREFIX"
+      "$wineserver" -p </dev/null >/dev/null 2>&1 || true
+      boot
+      [[ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]] ||
+        { echo "wine session: wine made no 32-bit side in $WINEPREFIX"; exit 1; }
+    fi
+    echo "wine session: prefix $WINEPREFIX ready, $side, in $(($(date +%s) - started)) s"
     ;;
   stop)
     "$wineserver" -k 2>/dev/null || true  # none running is fine

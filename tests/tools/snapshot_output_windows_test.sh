@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Where draw2d-snapshot.exe's picture lands under Windows rules, run under
-# wine64, and what is left on disk when it cannot land or the run is cut short.
+# wine, and what is left on disk when it cannot land or the run is cut short.
 # usage: snapshot_output_windows_test.sh SNAPSHOT_EXE FOLDER [REFERENCE_SNAPSHOT]
 #   SNAPSHOT_EXE        the Windows program
 #   FOLDER              for the wine prefix (kept between runs: making one
@@ -15,7 +15,14 @@
 # the caller's home.
 set -uo pipefail
 exe=$(realpath "$1") folder=$(realpath -m "$2") reference_snapshot=${3:-}
-wine=/usr/lib/wine/wine64  # where Debian's wine64 package puts the loader
+# The loader of the program's kind, by the machine in its PE header: where
+# Debian's wine64 and wine32 packages put them.
+machine=$(od -An -tu2 -j $(($(od -An -tu4 -j 60 -N4 "$exe") + 4)) -N2 "$exe" 2>/dev/null | tr -d ' ')
+case $machine in
+  $((0x8664))) wine=/usr/lib/wine/wine64 ;;
+  $((0x14c))) wine=/usr/lib/wine/wine ;;
+  *) echo "$exe is neither an x86-64 nor an i386 Windows program (machine '$machine')"; exit 1 ;;
+esac
 wineserver=/usr/lib/wine/wineserver
 [[ -x $wine && -x $wineserver ]] || { echo "no $wine or $wineserver (scripts/install-deps windows)"; exit 1; }
 

@@ -149,15 +149,15 @@ if start dpi192; then
 fi
 
 # 150 % rounds up to a scale of 2. A resize to an odd size stretches the
-# picture over 541 × 551 picture pixels, whose last column and row of blocks
+# picture over 451 × 426 picture pixels, whose last column and row of blocks
 # the window's edge cuts; a click then fits the world onto that size.
 set_density 144
 if start dpi144; then
   expect_place dpi144 312 84 540 550
-  resize 1081 1101
-  expect_picture dpi144-resized 2 1081 1101 --clicks 0 --size 541x551
+  resize 901 851
+  expect_picture dpi144-resized 2 901 851 --clicks 0 --size 451x426
   click 700 700
-  expect_picture dpi144-resized-click 2 1081 1101 --clicks 1 --size 541x551
+  expect_picture dpi144-resized-click 2 901 851 --clicks 1 --size 451x426
   stop dpi144
 fi
 

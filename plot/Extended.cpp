@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "plot/BitCast.hpp"
 #include "plot/RunError.hpp"
 #include "plot/WideInteger.hpp"
 
@@ -237,14 +238,14 @@ TExtended::operator double() const noexcept {
   const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
   switch (KindOf(*this)) {
     case TKind::Zero:
-      return std::bit_cast<double>(sign);
+      return BitCast<double>(sign);
     case TKind::Infinite:
-      return std::bit_cast<double>(sign | kMaxExponent << kFractionBits);
+      return BitCast<double>(sign | kMaxExponent << kFractionBits);
     case TKind::NaN:  // the top of the payload, made quiet
-      return std::bit_cast<double>(sign | kMaxExponent << kFractionBits | kQuiet |
-                                   ((significand_ >> 11) & kFractionMask));
+      return BitCast<double>(sign | kMaxExponent << kFractionBits | kQuiet |
+                             ((significand_ >> 11) & kFractionMask));
     case TKind::Unsupported:  // the default NaN
-      return std::bit_cast<double>(std::uint64_t{1} << 63 | kMaxExponent << kFractionBits | kQuiet);
+      return BitCast<double>(std::uint64_t{1} << 63 | kMaxExponent << kFractionBits | kQuiet);
     case TKind::Finite:
       break;
   }
@@ -265,16 +266,16 @@ TExtended::operator double() const noexcept {
     roundUp = (u.Significand << 1) != 0;
   }
   if (roundUp) ++kept;
-  if (biased == 0) return std::bit_cast<double>(sign | kept);  // 2^52 is the smallest normal
+  if (biased == 0) return BitCast<double>(sign | kept);  // 2^52 is the smallest normal
   if ((kept >> (kFractionBits + 1)) != 0) {
     kept >>= 1;
     ++biased;
   }
   if (biased >= static_cast<int>(kMaxExponent)) {
-    return std::bit_cast<double>(sign | kMaxExponent << kFractionBits);
+    return BitCast<double>(sign | kMaxExponent << kFractionBits);
   }
-  return std::bit_cast<double>(sign | static_cast<std::uint64_t>(biased) << kFractionBits |
-                               (kept & kFractionMask));
+  return BitCast<double>(sign | static_cast<std::uint64_t>(biased) << kFractionBits |
+                         (kept & kFractionMask));
 }
 
 std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
@@ -287,10 +288,13 @@ std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
   }
   // Same sign: magnitudes order as (exponent, significand), exponent 0 read as
   // 1 so that a pseudo-denormal equals the normal it stands for.
-  const auto key = [](TExtended v) {
-    return std::pair(v.BiasedExponent() == 0 ? 1 : v.BiasedExponent(), v.Significand());
+  // Compared field by field: libc++ 14 (emscripten's) has no <=> for std::pair.
+  const auto exponent = [](TExtended v) {
+    return v.BiasedExponent() == 0 ? 1 : v.BiasedExponent();
   };
-  const std::partial_ordering magnitude = key(a) <=> key(b);
+  const std::partial_ordering magnitude = exponent(a) != exponent(b)
+                                              ? exponent(a) <=> exponent(b)
+                                              : a.Significand() <=> b.Significand();
   if (!a.SignBit() || magnitude == std::partial_ordering::equivalent) return magnitude;
   return magnitude == std::partial_ordering::less ? std::partial_ordering::greater
                                                   : std::partial_ordering::less;

@@ -4,6 +4,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "plot/BitCast.hpp"
+
 namespace draw2d {
 
 // The x87 80-bit extended format: a 64-bit significand whose leading bit is
@@ -147,7 +149,7 @@ constexpr TExtended::TExtended(double value) noexcept {
   constexpr int kDoubleBias = 1023;
   constexpr int kDoubleMaxExponent = 0x7FF;
   constexpr int kWidening = F::kSignificandBits - 1 - kDoubleFractionBits;  // 11
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitCast<std::uint64_t>(value);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
   const auto exponent = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleMaxExponent);
   const std::uint16_t sign = (bits >> 63) != 0 ? F::kSignMask : std::uint16_t{0};

@@ -76,6 +76,51 @@ TEST(Application, AClickIsPressAndReleaseOnTheSameControl) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The browser's page hands events over one at a time: Open and Dispatch must
+// show what Run shows for the same events, error box included.
+TEST(Application, StepsGiveWhatTheLoopGives) {
+  using TKind = TWindowEvent::TKind;
+  const TWindowEvent events[] = {{TKind::MouseDown, 10, 10}, {TKind::MouseUp, 10, 10},
+                                 {TKind::Resized, 61, 45},   {TKind::Exposed, 0, 0},
+                                 {TKind::MouseDown, 3, 4},   {TKind::MouseUp, 3, 4}};
+  struct TRun {
+    THeadlessBackend backend;
+    TApplication application{backend, "Draw2D"};
+    ProbeForm form;
+    int clicks = 0;
+    TRun() {
+      form.image.OnClick = [this] {
+        form.image.Canvas().Pen.Color = clRed;
+        form.image.Canvas().MoveTo(0, clicks);
+        form.image.Canvas().LineTo(7, clicks);
+        if (++clicks == 1) throw TRunError(TRunErrorKind::FloatDivideByZero);
+      };
+    }
+  };
+  TRun looped;
+  for (const TWindowEvent& event : events)
+    looped.backend.PostEvent(event);
+  looped.application.Run(looped.form);
+
+  TRun stepped;  // its backend has no script: a wait would close the window
+  stepped.application.Open(stepped.form);
+  EXPECT_EQ(stepped.backend.Window().ClientWidth, 50);
+  for (const TWindowEvent& event : events) {
+    EXPECT_TRUE(stepped.application.Dispatch(stepped.form, event));
+  }
+  EXPECT_EQ(stepped.clicks, 2);
+  ASSERT_EQ(stepped.backend.ErrorBoxes().size(), 1U);
+  EXPECT_EQ(stepped.backend.ErrorBoxes()[0].Title, "Draw2D");
+  EXPECT_EQ(stepped.backend.ErrorBoxes()[0].Text, "Floating point division by zero.");
+  EXPECT_EQ(stepped.backend.ErrorBoxes()[0].Text, looped.backend.ErrorBoxes().at(0).Text);
+  const TBitmap& frame = stepped.application.Frame();
+  ASSERT_EQ(frame.Width(), 61);
+  ASSERT_EQ(frame.Height(), 45);
+  EXPECT_GT(CountPixels(frame, {0, 0, 61, 45}, clRed), 0);
+  EXPECT_EQ(frame, looped.application.Frame());
+  EXPECT_FALSE(stepped.application.Dispatch(stepped.form, {TKind::Close, 0, 0}));
+}
+
 TEST(MainWindow, OpensAsDescribed) {
   THeadlessBackend backend;
   TApplication application(backend, "Draw2D");

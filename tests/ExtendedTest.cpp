@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "plot/BitCast.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/ExtendedHardCases.hpp"
@@ -26,6 +28,34 @@ constexpr TExtended PowerOfTwo(int e) {
 constexpr auto kOverflow = TRunErrorKind::FloatOverflow;
 constexpr auto kZeroDivide = TRunErrorKind::FloatDivideByZero;
 constexpr auto kInvalid = TRunErrorKind::FloatInvalidOperation;
+
+// The conversions read doubles' bits through BitCast, which is not the
+// library's std::bit_cast on every target: the encodings at the edges.
+TEST(BitCast, ReadsAndWritesDoublesEncodings) {
+  struct TCase {
+    double Value;
+    std::uint64_t Bits;
+  };
+  const TCase cases[] = {
+      {0.0, 0},
+      {-0.0, 0x8000'0000'0000'0000},
+      {1.0, 0x3FF0'0000'0000'0000},
+      {-2.5, 0xC004'0000'0000'0000},
+      {std::numeric_limits<double>::denorm_min(), 1},
+      {std::numeric_limits<double>::min(), 0x0010'0000'0000'0000},
+      {std::numeric_limits<double>::max(), 0x7FEF'FFFF'FFFF'FFFF},
+      {std::numeric_limits<double>::infinity(), 0x7FF0'0000'0000'0000},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(BitCast<std::uint64_t>(c.Value), c.Bits) << c.Value;
+    EXPECT_EQ(BitCast<std::uint64_t>(BitCast<double>(c.Bits)), c.Bits) << c.Value;
+  }
+  // A NaN's payload survives both ways.
+  EXPECT_EQ(BitCast<std::uint64_t>(BitCast<double>(std::uint64_t{0x7FF8'0000'0000'1234})),
+            0x7FF8'0000'0000'1234u);
+  // Constant expressions, where the library or the compiler allows them.
+  static_assert(!DRAW2D_HAS_BUILTIN_BIT_CAST || BitCast<std::uint32_t>(1.0F) == 0x3F80'0000u);
+}
 
 TEST(ExtendedArithmetic, RaisesTheHardwareConditions) {
   EXPECT_TRUE(RaisesRunError(kZeroDivide, [] { Quotient(270, 0); }));

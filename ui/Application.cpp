@@ -10,11 +10,15 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 void TApplication::Run(TForm& mainForm) {
+  Open(mainForm);
+  while (Dispatch(mainForm, backend_->WaitEvent())) {
+  }
+}
+
+void TApplication::Open(TForm& mainForm) {
   backend_->OpenWindow({mainForm.Caption, mainForm.Left, mainForm.Top, mainForm.ClientWidth(),
                         mainForm.ClientHeight()});
   Present(mainForm);
-  while (Dispatch(mainForm, backend_->WaitEvent())) {
-  }
 }
 
 bool TApplication::Dispatch(TForm& form, const TWindowEvent& event) {

@@ -25,8 +25,16 @@ class TApplication {
 
   const std::string& Title() const { return title_; }
 
-  // Opens the form's window and dispatches events until it is closed.
+  // Opens the form's window and dispatches events until it is closed: Open,
+  // then Dispatch for each event the backend waits for.
   void Run(TForm& mainForm);
+
+  // The loop in steps, for a host that hands events over one at a time and
+  // cannot block waiting for the next (a browser). Open shows the form's
+  // window with its first picture; Dispatch handles one event and shows the
+  // result, returning false when the window was closed.
+  void Open(TForm& mainForm);
+  bool Dispatch(TForm& form, const TWindowEvent& event);
 
   // The client image last presented: what the window shows.
   const TBitmap& Frame() const { return frame_; }
@@ -35,8 +43,6 @@ class TApplication {
   TBitmap TakeFrame() { return std::exchange(frame_, TBitmap()); }
 
  private:
-  // Returns false when the window was closed.
-  bool Dispatch(TForm& form, const TWindowEvent& event);
   void Present(const TForm& form);
   void ShowException(const std::exception& error);
 

@@ -124,6 +124,26 @@ package-windows: windows-build
 check-package-windows: package-windows
 	scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_DIR)/package
 
+# The page: the program compiled to WebAssembly by emscripten into
+# build/web/draw2d.html, one file with its script, code and font inside, which
+# opens from the disk or from any static server. FreeType is built for it
+# once, from Debian's source package (scripts/build-web-deps).
+WEB_PORT ?= 8096
+.PHONY: web run-web test-web
+web:
+	@scripts/install-deps web
+	scripts/build-web-deps
+	@cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+run-web: web
+	@echo "draw2d: serving build/web/ at http://127.0.0.1:$(WEB_PORT)/draw2d.html (Ctrl+C stops)"
+	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) 2>/dev/null
+
+# The pages in Debian's headless chromium, driven through the DevTools protocol.
+test-web: web
+	ctest --preset web
+
 format:
 	@scripts/install-deps format
 	clang-format -i $(SOURCES)

@@ -19,17 +19,17 @@ set(pure_why "the plotting arithmetic needs only plot/ and the standard library"
 # out of the message loop, the backends and SDL.
 set(drawing_files "^plot/Draw2DOperations\\.cpp$|^scene/|^app/Taviro_U\\.")
 set(drawing_except "^$")
-set(drawing_forbidden "^ui/(Application|WindowBackend)\\.hpp$|^ui/(sdl|headless)/|^(png|tools)/|^<(SDL|X11/|png)")
+set(drawing_forbidden "^ui/(Application|WindowBackend)\\.hpp$|^ui/(sdl|headless|web)/|^(png|tools)/|^<(SDL|X11/|png|emscripten)")
 set(drawing_why "the main window's drawing knows nothing of the message loop, backends or SDL")
 
 set(canvas_files "^ui/(Bitmap|Canvas|Color|FontEngine|EmbeddedFont)\\.")
 set(canvas_except "^$")
-set(canvas_forbidden "^ui/(Controls|Application|WindowBackend)\\.hpp$|^ui/(sdl|headless)/|^(plot|app|scene|png|tools)/|^<(SDL|X11/|png)")
+set(canvas_forbidden "^ui/(Controls|Application|WindowBackend)\\.hpp$|^ui/(sdl|headless|web)/|^(plot|app|scene|png|tools)/|^<(SDL|X11/|png|emscripten)")
 set(canvas_why "the canvas knows nothing of windows")
 
 set(framework_files "^ui/")
-set(framework_except "^ui/(sdl|headless)/")
-set(framework_forbidden "^ui/(sdl|headless)/|^(plot|app|scene|png|tools)/|^<(SDL|X11/)")
+set(framework_except "^ui/(sdl|headless|web)/")
+set(framework_forbidden "^ui/(sdl|headless|web)/|^(plot|app|scene|png|tools)/|^<(SDL|X11/|emscripten)")
 set(framework_why "the window framework knows no window system and nothing of what it shows")
 
 set(sdl_files ".")
@@ -37,7 +37,12 @@ set(sdl_except "^ui/sdl/")
 set(sdl_forbidden "^<(SDL|X11/)")
 set(sdl_why "only the SDL backend touches SDL")
 
-set(rules pure drawing canvas framework sdl)
+set(web_files ".")
+set(web_except "^ui/web/")
+set(web_forbidden "^<emscripten")
+set(web_why "only the web backend touches emscripten")
+
+set(rules pure drawing canvas framework sdl web)
 
 if(NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "CheckLayers: ROOT '${ROOT}' is not a directory")

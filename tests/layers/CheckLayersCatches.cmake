@@ -23,6 +23,10 @@ source(ui/Application.hpp "\"ui/Controls.hpp\"")
 source(ui/sdl/Backend.cpp "<SDL.h>")                  # allowed
 source(scene/Triangle.cpp "\"ui/Application.hpp\"")   # the scene reaching the loop
 source(app/Main.cpp "\"ui/Application.hpp\"" "<SDL.h>")  # SDL outside the backend
+source(ui/web/Backend.cpp "<emscripten/emscripten.h>" "\"ui/Application.hpp\"")  # allowed
+source(app/Page.cpp "<emscripten.h>")                 # emscripten outside the backend
+source(ui/Controls.cpp "\"ui/web/Backend.hpp\"")       # the framework reaching a backend
+source(ui/web/Backend.hpp)
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${tree} -P "${CHECKER}"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -39,13 +43,16 @@ foreach(expected IN ITEMS
     "plot/Helper.hpp -> <png.h>: the plotting arithmetic needs"
     "ui/Canvas.hpp -> ui/Controls.hpp: the canvas knows nothing of windows"
     "scene/Triangle.cpp -> ui/Application.hpp: the main window's drawing"
-    "app/Main.cpp -> <SDL.h>: only the SDL backend touches SDL")
+    "app/Main.cpp -> <SDL.h>: only the SDL backend touches SDL"
+    "app/Page.cpp -> <emscripten.h>: only the web backend touches emscripten"
+    "ui/Controls.cpp -> ui/web/Backend.hpp: the window framework knows no window system")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     list(APPEND failures "not reported: ${expected}")
   endif()
 endforeach()
-foreach(allowed IN ITEMS "plot/Draw2DOperations.cpp" "ui/sdl/Backend.cpp" "<cmath>")
+foreach(allowed IN ITEMS "plot/Draw2DOperations.cpp" "ui/sdl/Backend.cpp" "ui/web/Backend.cpp"
+    "<cmath>")
   string(FIND "${output}" "${allowed}" at)
   if(NOT at EQUAL -1)
     list(APPEND failures "reported although allowed: ${allowed}")

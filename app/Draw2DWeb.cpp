@@ -1,0 +1,28 @@
+// The program as a web page: the same main window, handlers and picture as
+// app/Draw2D.cpp, shown on the page's canvas. main opens the window and
+// returns; the browser then hands each click over as it comes, and the
+// runtime, with the objects below, stays for the life of the page.
+#include <cstdio>
+#include <exception>
+
+#include "app/Taviro_U.hpp"
+#include "ui/Application.hpp"
+#include "ui/web/WebBackend.hpp"
+
+namespace {
+constexpr const char* kTitle = "Draw2D";  // of the error boxes
+}  // namespace
+
+int main() {
+  try {
+    static draw2d::TWebBackend backend;
+    static draw2d::TApplication Application(backend, kTitle);
+    static draw2d::TDraw2D Draw2D;
+    draw2d::ServeInPage(backend, Application, Draw2D);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "draw2d: %s\n", error.what());
+    draw2d::ShowStartupError(kTitle, draw2d::ErrorBoxText(error.what()));
+    return 1;
+  }
+}

@@ -1,0 +1,51 @@
+// The error box probe as a page, for tests/web/page_test.py: a canvas whose
+// click handler draws a red line across row N on the Nth click, then raises a
+// run-time error, which the application shows in the page's error dialog.
+// Each click's line shows that the page went on after the dialog before it.
+// Built beside the program's page for the tests only; it never ships.
+#include <cstdio>
+#include <exception>
+
+#include "plot/RunError.hpp"
+#include "ui/Application.hpp"
+#include "ui/Controls.hpp"
+#include "ui/web/WebBackend.hpp"
+
+namespace draw2d {
+namespace {
+
+class TProbeForm : public TForm {
+ public:
+  TProbeForm() : image_(AddImage(0, 0, 240, 120)) {
+    Caption = "Error box probe";
+    image_.Align = TAlign::Client;
+    image_.OnClick = [this] {
+      ++clicks_;
+      image_.Canvas().Pen.Color = clRed;
+      image_.Canvas().MoveTo(0, clicks_);
+      image_.Canvas().LineTo(240, clicks_);
+      throw TRunError(TRunErrorKind::FloatDivideByZero);
+    };
+    SetClientSize(240, 120);
+  }
+
+ private:
+  TImage& image_;
+  int clicks_ = 0;
+};
+
+}  // namespace
+}  // namespace draw2d
+
+int main() {
+  try {
+    static draw2d::TWebBackend backend;
+    static draw2d::TApplication application(backend, "Draw2D");
+    static draw2d::TProbeForm form;
+    draw2d::ServeInPage(backend, application, form);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "error-box-probe: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,88 @@
+// The page's side of ui/web/WebBackend.cpp: the canvas, the caption, the
+// error dialog and the events, on the elements ui/web/Page.html holds.
+mergeInto(LibraryManager.library, {
+  draw2d_page_open: function (caption, width, height) {
+    var canvas = document.getElementById('draw2d-canvas');
+    var title = document.querySelector('title');
+    if (!title) title = document.head.appendChild(document.createElement('title'));
+    // The element keeps the caption's trailing blank; document.title would
+    // strip it.
+    title.textContent = UTF8ToString(caption);
+    canvas.width = width;
+    canvas.height = height;
+
+    // Picture pixels under the pointer: the canvas's own pixels, whatever
+    // size the page shows it at. Outside the canvas they run past its edges.
+    function pixel(event) {
+      var rect = canvas.getBoundingClientRect();
+      return [Math.floor((event.clientX - rect.left) * canvas.width / rect.width),
+              Math.floor((event.clientY - rect.top) * canvas.height / rect.height)];
+    }
+    // Pointer events cover the mouse, a pen and a finger alike. A press
+    // captures the pointer, so its release is reported wherever it happens,
+    // as a desktop window reports a release outside it.
+    canvas.addEventListener('pointerdown', function (event) {
+      if (event.button !== 0) return;
+      canvas.setPointerCapture(event.pointerId);
+      var at = pixel(event);
+      _draw2d_web_mouse(1, at[0], at[1]);
+    });
+    canvas.addEventListener('pointerup', function (event) {
+      if (event.button !== 0) return;
+      var at = pixel(event);
+      _draw2d_web_mouse(2, at[0], at[1]);
+    });
+
+    // The device pixel ratio now, and again whenever it changes (a zoom, a
+    // move to a screen of another density).
+    function watchDensity() {
+      var ratio = window.devicePixelRatio || 1;
+      _draw2d_web_density(ratio);
+      window.matchMedia('(resolution: ' + ratio + 'dppx)')
+          .addEventListener('change', watchDensity, {once: true});
+    }
+    watchDensity();
+  },
+
+  // Each picture pixel as scale × scale device pixels: CSS pixels are device
+  // pixels divided by the ratio.
+  draw2d_page_set_scale: function (scale) {
+    var canvas = document.getElementById('draw2d-canvas');
+    var ratio = window.devicePixelRatio || 1;
+    canvas.style.width = (canvas.width * scale / ratio) + 'px';
+    canvas.style.height = (canvas.height * scale / ratio) + 'px';
+  },
+
+  draw2d_page_present: function (rgba, width, height) {
+    var canvas = document.getElementById('draw2d-canvas');
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      _draw2d_web_density(window.devicePixelRatio || 1);
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    // Frames shown so far, and when the first was: what a page's test or a
+    // timing tool can wait for.
+    var shown = Number(canvas.dataset.frames || 0) + 1;
+    canvas.dataset.frames = String(shown);
+    if (shown === 1) performance.mark('draw2d-first-frame');
+  },
+
+  draw2d_page_show_error: function (title, text) {
+    var box = document.getElementById('draw2d-error');
+    box.querySelector('.title').textContent = UTF8ToString(title);
+    box.querySelector('.text').textContent = UTF8ToString(text);
+    // Enter dismisses it as a desktop error box's default button would, even
+    // when a click beside the dialog has taken the focus off its button.
+    if (!box.dataset.enterDismisses) {
+      box.dataset.enterDismisses = 'yes';
+      document.addEventListener('keydown', function (event) {
+        if (!box.open || event.key !== 'Enter') return;
+        event.preventDefault();
+        box.close();
+      });
+    }
+    if (!box.open) box.showModal();
+  }
+});

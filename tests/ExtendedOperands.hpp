@@ -58,7 +58,7 @@ class TOperandSource {
     const int sign = (r & 1) != 0 ? F::kSignMask : 0;
     switch ((r >> 1) % 16) {
       case 0:
-        return kSpecialOperands[Below(kSpecialOperands.size())];
+        return OneOf(kSpecialOperands);
       case 1:  // subnormal
         return Bits(random_() >> Below(64), sign);
       case 2:  // near the top of the range
@@ -76,7 +76,7 @@ class TOperandSource {
         return Bits((r & 2) != 0 ? ~std::uint64_t{0} : F::kLeadingBit | (1ULL << Below(63)),
                     sign | Clamped(F::kExponentBias + static_cast<int>(Below(130)) - 65));
       case 8:  // rarely: they all end in the same few results
-        if (Below(4) == 0) return kOddOperands[Below(kOddOperands.size())];
+        if (Below(4) == 0) return OneOf(kOddOperands);
         return Bits(Normal(), sign | (1 + static_cast<int>(Below(kMaxFiniteExponent))));
       case 9:
       case 10:  // short significands near 1: exact results, ties at the last place
@@ -89,6 +89,12 @@ class TOperandSource {
 
  private:
   std::uint64_t Below(std::uint64_t n) { return random_() % n; }
+  // An index below the table's size fits its size_type, 32 bits wide on a
+  // 32-bit target.
+  template <typename Table>
+  const typename Table::value_type& OneOf(const Table& table) {
+    return table[static_cast<typename Table::size_type>(Below(table.size()))];
+  }
   std::uint64_t Normal() { return random_() | F::kLeadingBit; }
   // Keeps only the top few bits of a significand.
   std::uint64_t ShortMask() { return ~std::uint64_t{0} << (1 + Below(63)); }

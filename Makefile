@@ -21,7 +21,7 @@ build = cmake --build --preset $(PRESET) -j $(JOBS)
 SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
-.PHONY: run build test asan test-aarch64 test-windows format check-format tidy fuzz bench-build \
+.PHONY: run build test asan test-windows format check-format tidy fuzz bench-build \
   bench soak package check-package check-plain-build windows-build host-tools package-windows \
   check-package-windows
 
@@ -40,10 +40,11 @@ build:
 
 # The hardware comparison's operation counts go to the log, where a passing
 # test's output stays; they are shown here so that every run states them.
+hardware_counts = grep -h '^hardware comparison:' $(1)/Testing/Temporary/LastTest.log \
+  || echo 'hardware comparison: not built here (long double is not the x87 format, or the tests run under an emulator)'
 test: build
 	scripts/with-xvfb ctest --preset $(PRESET)
-	@grep -h '^hardware comparison:' $(BUILD_DIR)/Testing/Temporary/LastTest.log \
-	  || echo 'hardware comparison: not built here (long double is not the x87 format)'
+	@$(call hardware_counts,$(BUILD_DIR))
 
 asan:
 	$(MAKE) test PRESET=asan
@@ -58,15 +59,29 @@ check-plain-build:
 	cmake --build build/plain -j $(JOBS)
 	cmake --install build/plain --prefix build/plain/installed >/dev/null
 
-# The headless suite cross-built for 64-bit ARM and run under qemu-user. The
-# x86-64 draw2d-snapshot is built first: the ARM one must write its very bytes.
-test-aarch64:
-	@scripts/install-deps program test aarch64
+# The Linux cross builds: `make test-linux PLATFORM=armhf`, or `make
+# test-armhf`. A platform is a name used four times: its configure, build and
+# test presets (CMakePresets.json, on the shared base linux-cross, which names
+# its toolchain file in cmake/toolchains/ and what it leaves out) and its group
+# in scripts/install-deps. Each is built and its suite run, under qemu-user
+# where the toolchain file names it, natively otherwise (i386), and on a
+# private X server for the platforms that build the window. The x86-64
+# draw2d-snapshot is built first: the cross-built one must write its very bytes.
+LINUX_PLATFORMS = aarch64 i386 armhf s390x
+.PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
+test-linux:
+	@$(if $(filter $(PLATFORM),$(LINUX_PLATFORMS)),,\
+	  echo 'make test-linux: PLATFORM must be one of: $(LINUX_PLATFORMS)' >&2; exit 2)
+	@$(MAKE) --no-print-directory test-$(PLATFORM)
+
+$(LINUX_PLATFORMS:%=test-%): test-%:
+	@scripts/install-deps program test $*
 	@cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot
-	@cmake --preset aarch64 >/dev/null
-	cmake --build --preset aarch64 -j $(JOBS)
-	ctest --preset aarch64 -j $(JOBS)
+	@cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+	scripts/with-xvfb ctest --preset $* -j $(JOBS)
+	@$(call hardware_counts,build/$*)
 
 # The Windows builds, static: WINDOWS=win64 (the default) or win32, as in
 # `make test-windows WINDOWS=win32`. A platform is the data below: its

@@ -1,0 +1,29 @@
+# Cross-builds for 32-bit x86 Linux (Debian's i386) with Debian's i686 cross
+# compiler and the i386 libraries of Debian's multiarch packages, SDL2 and X11
+# included. All come from `scripts/install-deps i386`.
+#
+# A cross compiler rather than g++ -m32: Debian's g++-multilib, which -m32
+# needs, conflicts with every other cross compiler (aarch64, armhf, s390x).
+# The double arithmetic's SSE2 flags are the build's own, not this file's.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
+
+# Multiarch: the i386 libraries, their CMake packages and their pkg-config
+# files live under /usr/lib/i386-linux-gnu, beside the host's own.
+set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# An x86-64 kernel built with IA-32 emulation (Debian's is) runs i386 programs
+# itself: then there is no emulator, and the tests, the real window's and the
+# comparison with the x87 included, run natively. Some virtual machines'
+# kernels are built without it and refuse them ("Exec format error"); there
+# they run under qemu-user, and the comparison with the x87 is left out, as
+# qemu's x87 is a model, not the processor. i386's own loader tells which.
+execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE draw2d_i386_loader
+                OUTPUT_QUIET ERROR_QUIET)
+if(NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
+endif()

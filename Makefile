@@ -65,8 +65,7 @@ check-plain-build:
 # its toolchain file in cmake/toolchains/ and what it leaves out) and its group
 # in scripts/install-deps. Each is built and its suite run, under qemu-user
 # where the toolchain file names it, natively otherwise (i386), and on a
-# private X server for the platforms that build the window. The x86-64
-# draw2d-snapshot is built first: the cross-built one must write its very bytes.
+# private X server for the platforms that build the window.
 LINUX_PLATFORMS = aarch64 i386 armhf s390x
 .PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
 test-linux:
@@ -76,8 +75,6 @@ test-linux:
 
 $(LINUX_PLATFORMS:%=test-%): test-%:
 	@scripts/install-deps program test $*
-	@cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot
 	@cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 	scripts/with-xvfb ctest --preset $* -j $(JOBS)

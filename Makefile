@@ -113,16 +113,20 @@ host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
-# Where the platform's loader cannot start (a 32-bit one on a kernel that
-# runs only 64-bit code, as some virtual machines' do), nothing can run under
-# it: the checks that need no wine run, and the rest are reported as skipped.
-windows_loader_runs = $(windows_loader.$(WINDOWS)) --version >/dev/null 2>&1
+# Where the kernel cannot execute the platform's loader (the 32-bit one on a
+# kernel that runs only 64-bit code, as some virtual machines' do: the shell
+# then exits with 126), nothing can run under it: the checks that need no
+# wine run, and the rest is reported as skipped. Any other failure is the
+# suite's. The wine session's line says whether the prefix has its 32-bit
+# side; a passing test's output stays in the log, so it is shown here.
+windows_loader_unexecutable = { $(windows_loader.$(WINDOWS)) --version >/dev/null 2>&1; test $$? -eq 126; }
 test-windows: windows-build
-	@if $(windows_loader_runs); then \
-	  scripts/with-xvfb ctest --preset $(WINDOWS_PRESET); \
-	else \
-	  echo "SKIPPED: the $(WINDOWS) suite under wine: $(windows_loader.$(WINDOWS)) does not start (this machine's kernel runs no 32-bit x86 code); only the checks that need no wine run"; \
+	@if $(windows_loader_unexecutable); then \
+	  echo "SKIPPED: the $(WINDOWS) suite under wine: the kernel cannot execute $(windows_loader.$(WINDOWS)) (it runs no 32-bit x86 code); only the checks that need no wine run"; \
 	  ctest --preset $(WINDOWS_PRESET) -R '^tools\.windows_programs$$' -FA wine; \
+	else \
+	  scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) && \
+	  grep -h '^wine session: prefix' $(WINDOWS_DIR)/Testing/Temporary/LastTest.log; \
 	fi
 
 # The Windows installer (NSIS, on the stub of the programs' kind) and a

@@ -66,10 +66,12 @@ skip() { echo "SKIPPED: $*"; }
 # Wine makes a prefix's 32-bit side (syswow64, the 32-bit registry view, the
 # 32-bit programs' folder in it) only when its 32-bit loader runs, and that
 # needs a kernel that runs 32-bit x86 code; some virtual machines' kernels run
-# 64-bit code only (execve of an i386 program fails with ENOEXEC).
+# 64-bit code only (execve of an i386 program fails with ENOEXEC, and the
+# shell exits with 126). Any other failure of the loader is not excused.
 runs_32_bit_code=true
-"$wine32" --version >/dev/null 2>&1 || runs_32_bit_code=false
-no_32_bit_code="this machine's kernel runs no 32-bit x86 code ($wine32 does not start)"
+"$wine32" --version >/dev/null 2>&1
+[[ $? -eq 126 ]] && runs_32_bit_code=false
+no_32_bit_code="this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32)"
 can_run_programs=true
 [[ $platform == win32 && $runs_32_bit_code == false ]] && can_run_programs=false
 

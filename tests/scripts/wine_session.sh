@@ -37,8 +37,10 @@ case ${1:-} in
     # 32-bit x86 code (some virtual machines' run 64-bit code only) leaves
     # nothing to make it with; that is said, not hidden.
     side="with its 32-bit side"
-    if ! "$wine32" --version >/dev/null 2>&1; then
-      side="WITHOUT a 32-bit side: this machine's kernel runs no 32-bit x86 code ($wine32 does not start)"
+    status=0
+    "$wine32" --version >/dev/null 2>&1 || status=$?
+    if ((status == 126)); then
+      side="WITHOUT a 32-bit side: this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32)"
     elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
       echo "wine session: $WINEPREFIX has no 32-bit side; making it afresh"
       "$wineserver" -k 2>/dev/null || true

@@ -173,19 +173,32 @@ check-format:
 # command line; the fuzz targets take their neighbours'), except those only a
 # Windows build compiles. Those, and the sources with code for Windows alone,
 # get a pass with the Windows build's flags, clang targeting MinGW-w64 with
-# its C++ headers.
+# its C++ headers; the page's own sources one with the web build's, clang
+# targeting emscripten with its system root. There clang-tidy 14 takes the
+# main window's extern declarations (app/Taviro_U.hpp) for dynamically
+# initialised variables, which they cannot be: that check is off for the pass.
 MINGW_CXX_HEADERS = /usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++
 compiled_sources = sed -n 's|^ *"file": "$(CURDIR)/\(.*\.cpp\)",\{0,1\}$$|\1|p' $(1)/compile_commands.json \
   | grep -v '^build/' | sort -u
 windows_only_sources = comm -13 <($(call compiled_sources,build/default)) \
   <($(call compiled_sources,build/windows))
+web_only_sources = comm -13 <($(call compiled_sources,build/default)) \
+  <($(call compiled_sources,build/web))
+EMSCRIPTEN_SYSROOT = /usr/share/emscripten/cache/sysroot
 tidy:
-	@scripts/install-deps program test bench tidy windows
+	@scripts/install-deps program test bench tidy windows web
 	@cmake --preset default -DBUILD_TESTING=ON -DDRAW2D_BENCHMARKS=ON >/dev/null
 	@scripts/build-windows-deps >/dev/null
 	@cmake --preset windows >/dev/null
-	@comm -23 <(printf '%s\n' $(filter %.cpp,$(SOURCES)) | sort) <($(windows_only_sources)) \
+	@scripts/build-web-deps >/dev/null
+	@cmake --preset web >/dev/null
+	@comm -23 <(printf '%s\n' $(filter %.cpp,$(SOURCES)) | sort) \
+	    <({ $(windows_only_sources); $(web_only_sources); } | sort -u) \
 	  | xargs -n 1 -P $(JOBS) clang-tidy -p build/default --quiet
+	@$(web_only_sources) | xargs -n 1 -P $(JOBS) clang-tidy -p build/web --quiet \
+	    --checks=-bugprone-dynamic-static-initializers \
+	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT) \
+	    --extra-arg=-isystem$(EMSCRIPTEN_SYSROOT)/include/compat --extra-arg=-D__EMSCRIPTEN__
 	@{ $(windows_only_sources); $(call compiled_sources,build/windows) | xargs grep -l '_WIN32'; } \
 	  | sort -u | xargs -n 1 -P $(JOBS) clang-tidy -p build/windows --quiet \
 	      --extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-isystem$(MINGW_CXX_HEADERS) \

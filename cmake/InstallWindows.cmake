@@ -37,21 +37,23 @@ endfunction()
 
 # The programs link SDL2, FreeType, libpng, zlib and the MinGW-w64 runtime
 # statically, so their notices travel with them: Debian's copyright file of
-# each one's source package, as its -dev package (which
-# `scripts/install-deps program windows` installs) puts it on the build machine.
+# each one's source package. For the three built from Debian's sources it is
+# the one of the very version built, which scripts/build-windows-deps keeps in
+# the dependencies' prefix; zlib and the runtime are Debian's MinGW-w64
+# packages (which `scripts/install-deps windows` installs) as they are.
 set(third_party_notices
-    SDL2 libsdl2-dev
-    FreeType libfreetype-dev
-    libpng libpng-dev
-    zlib libz-mingw-w64-dev
-    MinGW-w64 ${mingw_runtime_package})
+    SDL2 ${DRAW2D_WINDOWS_DEPS}/share/doc/libsdl2
+    FreeType ${DRAW2D_WINDOWS_DEPS}/share/doc/freetype
+    libpng ${DRAW2D_WINDOWS_DEPS}/share/doc/libpng1.6
+    zlib /usr/share/doc/libz-mingw-w64-dev
+    MinGW-w64 /usr/share/doc/${mingw_runtime_package})
 set(licence_files)
 while(third_party_notices)
-  list(POP_FRONT third_party_notices name package)
-  set(notice /usr/share/doc/${package}/copyright)
+  list(POP_FRONT third_party_notices name folder)
+  set(notice ${folder}/copyright)
   if(NOT EXISTS ${notice})
-    message(FATAL_ERROR "${notice} is missing, and with it ${name}'s licence for the "
-                        "Windows package: run scripts/install-deps program windows")
+    message(FATAL_ERROR "${notice} is missing, and with it ${name}'s licence for the Windows "
+                        "package: run scripts/install-deps windows and scripts/build-windows-deps")
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notice})
   file(READ ${notice} text)

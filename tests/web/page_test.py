@@ -4,10 +4,12 @@ DevTools protocol.
 
   page_test.py picture PAGE GOLDEN_DIR OUTPUT_DIR
       The program's page, opened as a file at device pixel ratio 1 and served
-      over HTTP at ratio 2: the caption, then the start-up prompt, one click
-      and a second click, each screenshot of the canvas compared pixel for
-      pixel with prompt.png and triangle.png (at ratio 2 each golden pixel
-      as a 2 x 2 block). Prints the time from navigation to the first frame.
+      over HTTP at ratio 2, then as a file at ratios 1.5 and 1.25: the
+      caption, then the start-up prompt, one click and a second click, each
+      screenshot of the canvas compared pixel for pixel with prompt.png and
+      triangle.png, each golden pixel blown up to the whole-number scale the
+      desktop would choose (2 x 2 blocks at ratios 2 and 1.5). Prints the
+      time from navigation to the first frame.
 
   page_test.py error-box PROBE_PAGE OUTPUT_DIR
       The error box probe's page: a click whose handler fails shows the
@@ -262,12 +264,13 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def compare(name, shot_png, golden, ratio, out_dir):
-    """Screenshot against the golden picture blown up by `ratio`; on a
-    mismatch the actual picture and one with the wrong pixels magenta."""
-    expected = blown_up(golden, ratio)
+def compare(name, shot_png, golden, ratio, scale, out_dir):
+    """Screenshot at device pixel ratio `ratio` against the golden picture
+    blown up by `scale`; on a mismatch the actual picture and one with the
+    wrong pixels magenta."""
+    expected = blown_up(golden, scale)
     actual = read_png(shot_png)
-    label = f"{name} at device pixel ratio {ratio}"
+    label = f"{name} at device pixel ratio {ratio} (scale {scale})"
     if actual[:2] != expected[:2]:
         fail(f"{label}: the canvas shows {actual[0]} x {actual[1]} device pixels, "
              f"expected {expected[0]} x {expected[1]}")
@@ -306,9 +309,13 @@ def picture_test(browser, page, golden_dir, out_dir):
               for name in ("prompt", "triangle")}
     server = serve(os.path.dirname(page))
     try:
-        cases = [("file", "file://" + page, 1),
-                 ("http", f"http://127.0.0.1:{server.server_port}/{os.path.basename(page)}", 2)]
-        for how, url, ratio in cases:
+        # How the page is opened, the device pixel ratio, and the scale the
+        # desktop's rule gives for it (the nearest whole number, halves up).
+        cases = [("file", "file://" + page, 1, 1),
+                 ("http", f"http://127.0.0.1:{server.server_port}/{os.path.basename(page)}", 2, 2),
+                 ("file", "file://" + page, 1.5, 2),
+                 ("file", "file://" + page, 1.25, 1)]
+        for how, url, ratio, scale in cases:
             print(f"-- {url} at device pixel ratio {ratio}")
             browser.open(url, ratio)
             browser.wait_for("Number(document.getElementById('draw2d-canvas').dataset.frames) >= 1",
@@ -323,12 +330,12 @@ def picture_test(browser, page, golden_dir, out_dir):
                                     " document.getElementById('draw2d-canvas').height]")
             if size != [270, 275]:
                 fail(f"the canvas is {size}, expected the client area's 270 x 275")
-            compare("prompt", browser.screenshot_canvas(), golden["prompt"], ratio, out_dir)
+            compare("prompt", browser.screenshot_canvas(), golden["prompt"], ratio, scale, out_dir)
             x, y, width, height = browser.canvas_rect()
             for click in (1, 2):
                 browser.click_canvas_and_wait(x + width * 0.3 * click, y + height * 0.4)
                 compare(f"triangle-click{click}", browser.screenshot_canvas(), golden["triangle"],
-                        ratio, out_dir)
+                        ratio, scale, out_dir)
     finally:
         server.shutdown()
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/BitCast.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/TestNames.hpp"
@@ -168,11 +168,10 @@ TEST(PowerOfTen, IsTheNearestDouble) {
 }
 
 TEST(PowerOfTen, KeepsTheValuesTheCRuntimeParsedForEveryExponent) {
-  // glibc's strtod, correctly rounded, as the reference.
+  // The C library's strtod (glibc's; musl's in the page), correctly rounded, as the reference.
   for (int n = -330; n <= 30; ++n) {
     const double parsed = std::strtod(("1e" + std::to_string(n)).c_str(), nullptr);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(PowerOfTen(n)), std::bit_cast<std::uint64_t>(parsed))
-        << "1e" << n;
+    EXPECT_EQ(BitCast<std::uint64_t>(PowerOfTen(n)), BitCast<std::uint64_t>(parsed)) << "1e" << n;
   }
 }
 

@@ -156,9 +156,14 @@ run-web: web
 	@echo "draw2d: serving build/web/ at http://127.0.0.1:$(WEB_PORT)/draw2d.html (Ctrl+C stops)"
 	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) 2>/dev/null
 
-# The pages in Debian's headless chromium, driven through the DevTools protocol.
+# The pages in Debian's headless chromium, driven through the DevTools
+# protocol; then the plotting library's suite compiled to WebAssembly too and
+# run under node (web-plot), the arithmetic the page's picture rests on.
 test-web: web
 	ctest --preset web
+	@cmake --preset web-plot >/dev/null
+	cmake --build --preset web-plot -j $(JOBS)
+	ctest --preset web-plot
 
 format:
 	@scripts/install-deps format

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Where draw2d-snapshot's picture lands, and what is left on disk when it
 # cannot land or the run is cut short.
-# usage: snapshot_output_test.sh DRAW2D_SNAPSHOT kinds|signals|concurrent
+# usage: snapshot_output_test.sh DRAW2D_SNAPSHOT kinds|signals|concurrent [SIZE]
 #   kinds       one row per kind of OUTPUT: exit status, stderr, what is left, mode
 #   signals     SIGKILL, SIGTERM, SIGINT and SIGHUP during a large write
 #   concurrent  two runs to one OUTPUT at once, many times
+#   SIZE        the large write's picture, 4096x4096 unless given: a run under
+#               an emulator, ten or more times slower, needs a smaller one
+#               for a write of the same length
 set -uo pipefail
-snapshot=$(realpath "$1") part=$2
+snapshot=$(realpath "$1") part=$2 large=${3:-4096x4096}
 work=$(mktemp -d)
 chmod 755 "$work"  # an ordinary user's run needs to reach its rows
 trap 'rm -rf "$work"' EXIT
@@ -269,7 +272,7 @@ wait_until_writing() {
 # file at the end and writes under a random name instead, which the signal
 # handler must remove.
 cut_short() {
-  local signal=$1 moment=$2 how=$3 row=$work/signals size=4096x4096 pid status seen="" missed=""
+  local signal=$1 moment=$2 how=$3 row=$work/signals size=$large pid status seen="" missed=""
   echo old >"$row/out.png"
   # A shell starts background jobs with SIGINT ignored; the run must see the
   # signal as it would from a terminal.
@@ -324,7 +327,7 @@ cut_short_while_writing() {
 
 signals() {
   mkdir "$work/signals"
-  "$snapshot" --size 4096x4096 "$work/reference.png" ||
+  "$snapshot" --size "$large" "$work/reference.png" ||
     { fail "the reference snapshot failed"; return; }
   local signal moment
   for signal in KILL TERM INT HUP; do

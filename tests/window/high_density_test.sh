@@ -19,6 +19,7 @@ rm -rf "$out" && mkdir -p "$out"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$(dirname "$0")/find_window.sh"
+source "$(dirname "$0")/shows_picture.sh"
 
 case $mode in
   x11)
@@ -107,20 +108,12 @@ expect_place() {
 # snapshot's picture with every pixel a SCALE × SCALE block, cut to the
 # client area's WIDTH × HEIGHT.
 expect_picture() {
-  local step=$1 scale=$2 width=$3 height=$4 differing=""
+  local step=$1 scale=$2 width=$3 height=$4
   shift 4
   "$snapshot" "$@" "$out/$step.picture.png" || { fail "$step: snapshot failed"; return; }
   convert "$out/$step.picture.png" -sample "$((scale * 100))%" -crop "${width}x${height}+0+0" \
     +repage "$out/$step.expected.png"
-  for _ in $(seq 40); do
-    import -window "$window" "$out/$step.window.png" 2>/dev/null
-    differing=$(compare -metric AE "$out/$step.window.png" "$out/$step.expected.png" \
-                "$out/$step.diff.png" 2>&1 >/dev/null)
-    [[ "$differing" == "0" ]] && { rm -f "$out/$step.diff.png"; echo "ok: $step"; return; }
-    sleep 0.05
-  done
-  fail "$step: $differing pixels differ; see $out/$step.window.png," \
-       "$out/$step.expected.png and $out/$step.diff.png"
+  shows_picture "$window" "$out" "$step" || failures=$((failures + 1))
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }

@@ -22,6 +22,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
 source "$(dirname "$0")/find_window.sh"
+source "$(dirname "$0")/shows_picture.sh"
 window=$(find_window) || { echo "FAIL: no window captioned 'Triangle ' appeared"; exit 1; }
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "Triangle " ]] || fail "caption is '$name'"
@@ -43,16 +44,7 @@ fi
 expect_picture() {
   local step=$1; shift
   "$snapshot" "$@" "$out/$step.expected.png" || { fail "$step: snapshot failed"; return; }
-  local differing=""
-  for _ in $(seq 40); do
-    import -window "$window" "$out/$step.window.png" 2>/dev/null
-    differing=$(compare -metric AE "$out/$step.window.png" "$out/$step.expected.png" \
-                "$out/$step.diff.png" 2>&1 >/dev/null)
-    [[ "$differing" == "0" ]] && { rm -f "$out/$step.diff.png"; echo "ok: $step"; return; }
-    sleep 0.05
-  done
-  fail "$step: $differing pixels differ; see $out/$step.window.png," \
-       "$out/$step.expected.png and $out/$step.diff.png"
+  shows_picture "$window" "$out" "$step" || failures=$((failures + 1))
 }
 
 click() {

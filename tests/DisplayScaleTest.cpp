@@ -66,5 +66,15 @@ TEST(DisplayScale, PicturePixelsCoverEveryScreenPixel) {
   EXPECT_EQ(PicturePixelsCovering(270, 1), 270);
 }
 
+TEST(DisplayScale, PointerPositionsRoundDownToPicturePixels) {
+  EXPECT_EQ(PicturePixelAt(0, 2), 0);
+  EXPECT_EQ(PicturePixelAt(539, 2), 269);
+  EXPECT_EQ(PicturePixelAt(540, 2), 270);  // past the last picture pixel
+  EXPECT_EQ(PicturePixelAt(-1, 2), -1);    // outside stays outside
+  EXPECT_EQ(PicturePixelAt(-2, 2), -1);
+  EXPECT_EQ(PicturePixelAt(-3, 2), -2);
+  EXPECT_EQ(PicturePixelAt(-1, 1), -1);
+}
+
 }  // namespace
 }  // namespace draw2d

@@ -43,4 +43,11 @@ constexpr int PicturePixelsCovering(int screenPixels, int scale) {
   return (screenPixels + scale - 1) / scale;
 }
 
+// The picture pixel under screen pixel `screen`, rounding down: a pointer
+// held outside the window's top or left edge stays outside (-1 at scale 2 is
+// picture pixel -1, not 0).
+constexpr int PicturePixelAt(int screen, int scale) {
+  return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale);
+}
+
 }  // namespace draw2d

@@ -67,7 +67,8 @@ std::optional<TWindowEvent> Translate(const SDL_Event& event, int scale) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
       return TWindowEvent{event.type == SDL_MOUSEBUTTONDOWN ? TKind::MouseDown : TKind::MouseUp,
-                          event.button.x / scale, event.button.y / scale};
+                          PicturePixelAt(event.button.x, scale),
+                          PicturePixelAt(event.button.y, scale)};
     default:
       return std::nullopt;
   }

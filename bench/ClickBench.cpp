@@ -42,6 +42,17 @@ namespace {
 
 using draw2d::TDraw2D;
 
+// Draws once first (glyphs rendered and cached, as after the first click),
+// then measures each further drawing.
+template <typename Draw>
+void MeasureRepeated(benchmark::State& state, Draw draw) {
+  draw();
+  while (state.KeepRunning()) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+}
+
 void MemsetFloor(benchmark::State& state) {
   const auto pixels = static_cast<std::size_t>(state.range(0) * state.range(1));
   std::vector<std::uint32_t> surface(pixels);
@@ -67,11 +78,7 @@ void Click(benchmark::State& state) {
 void Ticks(benchmark::State& state, double from) {
   TDraw2D form;
   form.FitWorld(from - 1, from + 6, -1, 1);
-  form.TicksX(draw2d::clRed, from, from + 5, 0);
-  while (state.KeepRunning()) {
-    form.TicksX(draw2d::clRed, from, from + 5, 0);
-    benchmark::ClobberMemory();
-  }
+  MeasureRepeated(state, [&] { form.TicksX(draw2d::clRed, from, from + 5, 0); });
 }
 
 void TicksNearZero(benchmark::State& state) {
@@ -96,11 +103,7 @@ void TicksNearZeroWithTheFarLabels(benchmark::State& state) {
       form.Image1->Canvas().TextOut(form.ScreenX(d) + 2, form.ScreenY(0) + 5, label.data());
     }
   };
-  draw();
-  while (state.KeepRunning()) {
-    draw();
-    benchmark::ClobberMemory();
-  }
+  MeasureRepeated(state, draw);
 }
 
 // Only the placement: step, first and last index. This is the part whose cost
@@ -139,11 +142,7 @@ void NineVisibleTicks(benchmark::State& state, double to) {
       benchmark::DoNotOptimize(error.Kind());
     }
   };
-  draw();
-  while (state.KeepRunning()) {
-    draw();
-    benchmark::ClobberMemory();
-  }
+  MeasureRepeated(state, draw);
 }
 
 void TicksNineOfNine(benchmark::State& state) {
@@ -162,11 +161,7 @@ void TicksNineOfNineAndTheError(benchmark::State& state) {
       benchmark::DoNotOptimize(error.Kind());
     }
   };
-  draw();
-  while (state.KeepRunning()) {
-    draw();
-    benchmark::ClobberMemory();
-  }
+  MeasureRepeated(state, draw);
 }
 void TicksNineOf2To31(benchmark::State& state) {
   NineVisibleTicks(state, 2147000000 * kStep);

@@ -90,6 +90,8 @@ $(LINUX_PLATFORMS:%=test-%): test-%:
 WINDOWS ?= win64
 windows_preset.win64 = windows
 windows_preset.win32 = windows32
+windows_release_preset.win64 = windows-release
+windows_release_preset.win32 = windows32-release
 windows_target.win64 = x86_64-w64-mingw32
 windows_target.win32 = i686-w64-mingw32
 windows_groups.win64 = windows
@@ -98,6 +100,8 @@ windows_loader.win64 = /usr/lib/wine/wine64
 windows_loader.win32 = /usr/lib/wine/wine
 WINDOWS_PRESET = $(or $(windows_preset.$(WINDOWS)),$(error WINDOWS must be win64 or win32, not '$(WINDOWS)'))
 WINDOWS_DIR = build/$(WINDOWS_PRESET)
+WINDOWS_RELEASE_PRESET = $(windows_release_preset.$(WINDOWS))
+WINDOWS_PACKAGE_DIR = build/$(WINDOWS_RELEASE_PRESET)/package
 
 # Everything built, the suite then run under wine, the window tests on a
 # private X server. The host build gives the X tools that drive wine's windows
@@ -130,15 +134,23 @@ test-windows: windows-build
 	fi
 
 # The Windows installer (NSIS, on the stub of the programs' kind) and a
-# portable ZIP, made by CPack from the Windows build into PRESET's package/;
-# then their check under wine: silent install, the installed snapshot, the
-# Start menu entry, the registry, silent uninstall, nothing left; the ZIP.
-package-windows: windows-build
-	rm -rf $(WINDOWS_DIR)/package
-	cpack --config $(WINDOWS_DIR)/CPackConfig.cmake -B $(WINDOWS_DIR)/package
+# portable ZIP, made by CPack from a build of the programs alone (the release
+# preset: the test preset's flags without the suite) into its package/, with
+# their SHA256SUMS; then their check under wine: silent install, the installed
+# snapshot, the Start menu entry, the registry, silent uninstall, nothing
+# left; the ZIP.
+package-windows:
+	@scripts/install-deps program $(windows_groups.$(WINDOWS))
+	scripts/build-windows-deps $(windows_target.$(WINDOWS))
+	@cmake --preset $(WINDOWS_RELEASE_PRESET) >/dev/null
+	cmake --build --preset $(WINDOWS_RELEASE_PRESET) -j $(JOBS)
+	rm -rf $(WINDOWS_PACKAGE_DIR)
+	$(call cpack,build/$(WINDOWS_RELEASE_PRESET))
+	$(call checksums,$(WINDOWS_PACKAGE_DIR),draw2d-*.exe draw2d-*.zip)
 
 check-package-windows: package-windows
-	scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_DIR)/package
+	@scripts/install-deps test
+	scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_PACKAGE_DIR)
 
 # The page: the program compiled to WebAssembly by emscripten into
 # build/web/draw2d.html, one file with its script, code and font inside, which
@@ -247,14 +259,26 @@ soak: bench-build
 	@scripts/install-deps test
 	scripts/with-xvfb bash bench/soak.sh $(BUILD_DIR)
 
+# A package folder's SHA256SUMS, in the form `sha256sum -c` reads, of the
+# named artefacts: $(call checksums,FOLDER,PATTERNS).
+# CPack makes its packages under umask 022 and in UTC: the Debian package's
+# ar members take the modes of the files CPack writes, which a tighter umask
+# would make unreadable to others, and a ZIP's times are in the local time
+# of the machine that packs it.
+cpack = umask 022 && TZ=UTC cpack --config $(1)/CPackConfig.cmake -B $(1)/package
+
+checksums = cd $(1) && sha256sum $(2) >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS && cat SHA256SUMS
+
 # The Debian package (cmake/Install.cmake), always from the default preset,
-# built by CPack into build/default/package/; then its check as installed.
+# built by CPack into build/default/package/ with its SHA256SUMS; then its
+# check as installed.
 package:
 	@scripts/install-deps program package
 	@cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d draw2d-snapshot draw2d_packaging_files
 	rm -rf build/default/package
-	cpack --config build/default/CPackConfig.cmake -B build/default/package
+	$(call cpack,build/default)
+	$(call checksums,build/default/package,draw2d_*.deb)
 
 check-package: package
 	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb

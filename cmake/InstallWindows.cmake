@@ -125,6 +125,14 @@ set(CPACK_STRIP_FILES ON)
 # space that a backslash escapes: makensis gets "-XTarget amd64-unicode".
 set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget\\ ${nsis_target}")
 set(CPACK_NSIS_INSTALL_ROOT "${nsis_program_files}")
+# NSIS keeps each file's time in the installer, to give it back on install.
+# The installed files have SOURCE_DATE_EPOCH (cmake/NormaliseStaging.cmake),
+# but the page description CPack writes as it runs, which the installer
+# carries too (reserved ahead of them, extracted by code after them), has the
+# time of that run: times are kept for the installed files alone.
+set(CPACK_NSIS_DEFINES "SetDateSave off")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave on")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "SetDateSave off")
 # One folder, uninstall entry and Start menu folder for every version: a newer
 # installer replaces the older one, removing it first, silently too.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Draw2D)

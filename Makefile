@@ -23,7 +23,7 @@ SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
 
 .PHONY: run build test asan test-windows format check-format tidy fuzz bench-build \
   bench soak package check-package check-plain-build windows-build host-tools package-windows \
-  check-package-windows
+  check-package-windows check-reproducible
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -282,3 +282,13 @@ package:
 
 check-package: package
 	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb
+
+# Every release artefact (the Debian package, the Windows programs,
+# installers and ZIPs, 64- and 32-bit) built twice by the targets above, from
+# two copies of the sources in other folders, under other umasks, time zones
+# and locales, and compared byte for byte (scripts/check-reproducible; a
+# difference is shown by diffoscope). KINDS narrows it: deb, win64, win32.
+KINDS ?= deb win64 win32
+check-reproducible:
+	@scripts/install-deps program package reproducible windows windows32
+	scripts/check-reproducible $(KINDS)

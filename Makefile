@@ -259,14 +259,14 @@ soak: bench-build
 	@scripts/install-deps test
 	scripts/with-xvfb bash bench/soak.sh $(BUILD_DIR)
 
-# A package folder's SHA256SUMS, in the form `sha256sum -c` reads, of the
-# named artefacts: $(call checksums,FOLDER,PATTERNS).
 # CPack makes its packages under umask 022 and in UTC: the Debian package's
 # ar members take the modes of the files CPack writes, which a tighter umask
 # would make unreadable to others, and a ZIP's times are in the local time
-# of the machine that packs it.
+# of the machine that packs it. $(call cpack,BUILD_DIR) packs into its package/.
 cpack = umask 022 && TZ=UTC cpack --config $(1)/CPackConfig.cmake -B $(1)/package
 
+# A package folder's SHA256SUMS, in the form `sha256sum -c` reads, of the
+# named artefacts: $(call checksums,FOLDER,PATTERNS).
 checksums = cd $(1) && sha256sum $(2) >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS && cat SHA256SUMS
 
 # The Debian package (cmake/Install.cmake), always from the default preset,

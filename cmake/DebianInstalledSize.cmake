@@ -6,6 +6,8 @@
 # files alone: each file's started kibibytes, and one for each folder. Then
 # dpkg-deb packs the package anew, its files in sorted order, owned by root,
 # with SOURCE_DATE_EPOCH as every time.
+include(${CMAKE_CURRENT_LIST_DIR}/NormaliseTree.cmake)
+
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.deb$")
     continue()
@@ -30,7 +32,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(WRITE ${tree}/DEBIAN/control "${control}")
 
   # What the extraction made of times and modes, made the package's again.
-  include(${CMAKE_CURRENT_LIST_DIR}/NormaliseTree.cmake)
   draw2d_normalise_tree(${tree})
   # One compression thread: xz's multi-threaded format differs from its single one.
   execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --threads-max=1 --build ${tree} ${package}

@@ -259,13 +259,10 @@ soak: bench-build
 	@scripts/install-deps test
 	scripts/with-xvfb bash bench/soak.sh $(BUILD_DIR)
 
-# CPack makes its packages under umask 022, in UTC and under fakeroot: the
-# Debian package's ar members take the modes of the files CPack writes, which
-# a tighter umask would make unreadable to others; a ZIP's times are in the
-# local time of the machine that packs it, and each of its files names the
-# user and group that own it, which fakeroot makes root's for anyone.
-# $(call cpack,BUILD_DIR) packs into BUILD_DIR/package/.
-cpack = umask 022 && TZ=UTC fakeroot cpack --config $(1)/CPackConfig.cmake -B $(1)/package
+# CPack makes its packages under umask 022: the Debian package's ar members
+# take the modes of the files CPack writes, which a tighter umask would make
+# unreadable to others. $(call cpack,BUILD_DIR) packs into BUILD_DIR/package/.
+cpack = umask 022 && cpack --config $(1)/CPackConfig.cmake -B $(1)/package
 
 # A package folder's SHA256SUMS, in the form `sha256sum -c` reads, of the
 # named artefacts: $(call checksums,FOLDER,PATTERNS).

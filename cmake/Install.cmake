@@ -8,10 +8,13 @@
 if(NOT TARGET draw2d)
   return()
 endif()
-# Every package takes its times from SOURCE_DATE_EPOCH (cmake/Reproducible.cmake).
+# Every package takes its times from SOURCE_DATE_EPOCH (cmake/Reproducible.cmake),
+# and nothing else of the machine that packs it: the installed files' modes
+# and times are set before packing, the archives' order, owners and sizes after.
 set(CPACK_DRAW2D_SOURCE_DATE_EPOCH ${DRAW2D_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormaliseStaging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalisePackages.cmake)
 
 # Windows has its own layout, installer and portable archive.
 if(WIN32)
@@ -102,6 +105,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
 # Folders 0755 and control files 0644, whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Its Installed-Size, from the files alone, whatever the file system.
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianInstalledSize.cmake)
 include(CPack)

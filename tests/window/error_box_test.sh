@@ -34,15 +34,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # loaded machine and for wine's start-up.
 patience=300
 
-# The viewable top-level windows, one "ID NAME" a line. The box's WM_NAME is
-# of a type xdotool's search cannot decode, so xwininfo lists them.
-top_levels() {
-  local id name
-  while read -r id name; do
-    [[ "$(xwininfo -id "$id" 2>/dev/null)" == *"Map State: IsViewable"* ]] && echo "$id $name"
-  done < <(xwininfo -root -children 2>/dev/null |
-           sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*/\1 \2/p')
-}
+source "$(dirname "$0")/top_levels.sh"
+source "$(dirname "$0")/wait_for_exit.sh"
 
 # new_windows BEFORE: the viewable top-level windows whose ids are not among
 # BEFORE's lines.
@@ -186,18 +179,15 @@ dismiss() {
 
 # close_probe LABEL: WM_DELETE_WINDOW ends the loop, with exit status 0.
 close_probe() {
-  local label=$1 status=""
+  local label=$1
   [[ -n "$pid" ]] || return 1
   "$close_window" "$window" || fail "$label: could not send WM_DELETE_WINDOW"
-  for _ in $(seq "$patience"); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
-    sleep 0.1
-  done
-  if [[ -z "$status" ]]; then
+  wait_for_exit "$pid" $((patience / 10))
+  if [[ -z "$exit_status" ]]; then
     kill "$pid"
     fail "$label: the probe did not exit after WM_DELETE_WINDOW"
-  elif [[ "$status" != 0 ]]; then
-    fail "$label: the probe exited with status $status: $(cat "$stderr")"
+  elif [[ "$exit_status" != 0 ]]; then
+    fail "$label: the probe exited with status $exit_status: $(cat "$stderr")"
   fi
   pid=""
 }

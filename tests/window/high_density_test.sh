@@ -20,6 +20,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$(dirname "$0")/find_window.sh"
 source "$(dirname "$0")/shows_picture.sh"
+source "$(dirname "$0")/wait_for_exit.sh"
 
 case $mode in
   x11)
@@ -73,13 +74,10 @@ start() {
 # stop LABEL: closes the window as a window manager would; it must exit with 0.
 stop() {
   "$close_window" "$window" || fail "$1: could not send WM_DELETE_WINDOW"
-  local status=""
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
-    sleep 0.05
-  done
-  [[ -z "$status" ]] && { kill "$pid"; wait "$pid" 2>/dev/null; }
-  [[ "$status" == 0 ]] || fail "$1: draw2d ended with status '${status:-none}': $(cat "$out/$1.stderr")"
+  wait_for_exit "$pid" 5
+  [[ -z "$exit_status" ]] && { kill "$pid"; wait "$pid" 2>/dev/null; }
+  [[ "$exit_status" == 0 ]] ||
+    fail "$1: draw2d ended with status '${exit_status:-none}': $(cat "$out/$1.stderr")"
   pid=""
 }
 

@@ -22,15 +22,12 @@ expected="draw2d: cannot open a window (SDL_Init: nonexistent not available)"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The viewable top-level windows named NAME. The box's WM_NAME is of a type
-# xdotool's search cannot decode, so xwininfo lists them.
+source "$(dirname "$0")/top_levels.sh"
+source "$(dirname "$0")/wait_for_exit.sh"
+
+# The viewable top-level windows named NAME.
 windows_named() {
-  local id name
-  while read -r id name; do
-    [[ "$name" == "$1" && "$(xwininfo -id "$id" 2>/dev/null)" == *"Map State: IsViewable"* ]] &&
-      echo "$id"
-  done < <(xwininfo -root -children 2>/dev/null |
-           sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*/\1 \2/p')
+  top_levels | awk -v name="$1" 'substr($0, index($0, " ") + 1) == name { print $1 }'
 }
 
 SDL_VIDEODRIVER=nonexistent "${draw2d[@]}" 2>"$out/stderr" &
@@ -55,14 +52,10 @@ else
   xdotool mousemove --window "$box" 3 3 windowfocus "$box" key Return
 fi
 
-status=""
-for _ in $(seq 200); do
-  if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; break; fi
-  sleep 0.05
-done
+wait_for_exit $pid 10
 trap - EXIT
-[[ -n "$status" ]] || { kill $pid; fail "the program did not end after its box was dismissed"; }
-[[ -z "$status" || "$status" == 1 ]] || fail "exit status $status, not 1"
+[[ -n "$exit_status" ]] || { kill $pid; fail "the program did not end after its box was dismissed"; }
+[[ -z "$exit_status" || "$exit_status" == 1 ]] || fail "exit status $exit_status, not 1"
 [[ -n "$(windows_named "$title")" ]] && fail "the box is still up"
 line=$(tr -d '\r' <"$out/stderr" | grep -v '^[0-9a-f]*:err:' || true)
 [[ "$line" == "$expected" ]] || fail "standard error holds '$line', not '$expected'"

@@ -23,6 +23,7 @@ trap 'kill $pid 2>/dev/null' EXIT
 
 source "$(dirname "$0")/find_window.sh"
 source "$(dirname "$0")/shows_picture.sh"
+source "$(dirname "$0")/wait_for_exit.sh"
 window=$(find_window) || { echo "FAIL: no window captioned 'Triangle ' appeared"; exit 1; }
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "Triangle " ]] || fail "caption is '$name'"
@@ -85,16 +86,12 @@ before=$(cpu_ticks); sleep 2; after=$(cpu_ticks)
 echo "ok: idle ($((after - before)) ticks in 2 s)"
 
 "$close_window" "$window" || fail "could not send WM_DELETE_WINDOW"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; break; fi
-  sleep 0.05
-done
+wait_for_exit $pid 5
 trap - EXIT
-if [[ -z "$status" ]]; then
+if [[ -z "$exit_status" ]]; then
   kill $pid; fail "draw2d did not exit after WM_DELETE_WINDOW"
-elif [[ "$status" != 0 ]]; then
-  fail "draw2d exited with status $status: $(cat "$out/draw2d.stderr")"
+elif [[ "$exit_status" != 0 ]]; then
+  fail "draw2d exited with status $exit_status: $(cat "$out/draw2d.stderr")"
 else
   echo "ok: closed, exit status 0"
 fi

@@ -5,16 +5,10 @@
 # A cross compiler rather than g++ -m32: Debian's g++-multilib, which -m32
 # needs, conflicts with every other cross compiler (aarch64, armhf, s390x).
 # The double arithmetic's SSE2 flags are the build's own, not this file's.
-set(CMAKE_SYSTEM_NAME Linux)
+set(DRAW2D_LINUX_TARGET i686-linux-gnu)
+set(DRAW2D_MULTIARCH i386-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-
-# Multiarch: the i386 libraries, their CMake packages and their pkg-config
-# files live under /usr/lib/i386-linux-gnu, beside the host's own.
-set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
-set(ENV{PKG_CONFIG_PATH} "")
+include(${CMAKE_CURRENT_LIST_DIR}/linux-multiarch-common.cmake)
 
 # An x86-64 kernel built with IA-32 emulation (Debian's is) runs i386 programs
 # itself: then there is no emulator, and the tests, the real window's and the

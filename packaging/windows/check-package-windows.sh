@@ -61,19 +61,20 @@ u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
-skip() { echo "SKIPPED: $*"; }
 
 # Wine makes a prefix's 32-bit side (syswow64, the 32-bit registry view, the
 # 32-bit programs' folder in it) only when its 32-bit loader runs, and that
-# needs a kernel that runs 32-bit x86 code; some virtual machines' kernels run
-# 64-bit code only (execve of an i386 program fails with ENOEXEC, and the
-# shell exits with 126). Any other failure of the loader is not excused.
-runs_32_bit_code=true
+# needs a kernel that runs 32-bit x86 code. Some virtual machines' kernels
+# run 64-bit code only (execve of an i386 program fails with ENOEXEC, and the
+# shell exits with 126): there the check runs in scripts/x86-vm's machine, as
+# `make check-package-windows` runs it, since without that side neither a
+# 32-bit package nor a 64-bit installer's choice of folder can be checked.
 "$wine32" --version >/dev/null 2>&1
-[[ $? -eq 126 ]] && runs_32_bit_code=false
-no_32_bit_code="this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32)"
-can_run_programs=true
-[[ $platform == win32 && $runs_32_bit_code == false ]] && can_run_programs=false
+[[ $? -ne 126 ]] || {
+  echo "this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32):" \
+    "run the check through scripts/x86-vm, as make check-package-windows does" >&2
+  exit 1
+}
 
 # Everything wine writes stays in this folder: the prefix, and the home and
 # XDG folders it would otherwise fill with menus, caches and settings.
@@ -203,10 +204,6 @@ check_licence() {
 # golden picture.
 check_snapshot() {
   local program=$1 output=$2 what=$3 differing
-  if [[ $can_run_programs == false ]]; then
-    skip "$what: $no_32_bit_code"
-    return
-  fi
   rm -f "$output"
   if ! run_program "$program" "$(windows_path "$output")" >"$output.log" 2>&1; then
     fail "$what failed: $(tr -d '\r' <"$output.log")"
@@ -299,10 +296,6 @@ check_installer() {
     ok "$(basename "$installer") is $machine_name"
   else
     fail "$(basename "$installer") is not $machine_name (machine $(printf '0x%x' "$machine"))"
-  fi
-  if [[ $can_run_programs == false ]]; then
-    skip "installing, using and uninstalling $(basename "$installer"): $no_32_bit_code"
-    return
   fi
   if run_program "$installer" /S; then
     ok "$(basename "$installer") /S exited with 0"
@@ -497,8 +490,12 @@ check_zip() {
 
 # --- The run ---------------------------------------------------------------
 
-start_server
-if run_wine wineboot --init >"$work/wineboot.log" 2>&1; then
+# A fresh prefix: a copy of the template DRAW2D_WINE_TEMPLATE names where
+# there is one (scripts/wine-prefix), wineboot's own otherwise.
+fresh_prefix() {
+  "$source_dir/scripts/wine-prefix" copy "$WINEPREFIX" 9>&- && start_server && run_wine wineboot --init
+}
+if fresh_prefix >"$work/wineboot.log" 2>&1; then
   ok "fresh wine prefix $WINEPREFIX"
 else
   cat "$work/wineboot.log"
@@ -508,19 +505,15 @@ fi
 # The state before the install is taken as the one after the uninstall will
 # be, in a server's first minutes: wine fills some keys only once the prefix
 # has been up a while, and keeps others only while a server runs.
-# A 64-bit Windows has its 32-bit side; where this machine can make it, the
-# prefix must have it, or the check would pass where Windows differs.
-if [[ $runs_32_bit_code == false ]]; then
-  skip "the prefix's 32-bit side: $no_32_bit_code; the package is checked in a prefix without it"
+# A 64-bit Windows has its 32-bit side: the prefix must have it, or the check
+# would pass where Windows differs.
+programs_32=$(run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir \
+  /reg:32 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProgramFilesDir *REG_SZ *//p')
+if [[ "$programs_32" == 'C:\Program Files (x86)' && -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+  ok "the prefix has its 32-bit side: syswow64, and C:\\Program Files (x86) in the 32-bit registry view"
 else
-  programs_32=$(run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir \
-    /reg:32 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProgramFilesDir *REG_SZ *//p')
-  if [[ "$programs_32" == 'C:\Program Files (x86)' && -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
-    ok "the prefix has its 32-bit side: syswow64, and C:\\Program Files (x86) in the 32-bit registry view"
-  else
-    fail "the prefix has no 32-bit side (32-bit ProgramFilesDir '$programs_32'); is wine32:i386 installed?"
-    exit 1
-  fi
+  fail "the prefix has no 32-bit side (32-bit ProgramFilesDir '$programs_32'); is wine32:i386 installed?"
+  exit 1
 fi
 stop_server
 start_server

@@ -20,37 +20,39 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 
 case ${1:-} in
   start)
-    mkdir -p "$WINEPREFIX" "$HOME"
+    started=$(date +%s)
+    mkdir -p "$HOME"
+    # Wine makes the prefix's 32-bit side (syswow64, the 32-bit registry
+    # view) only where its 32-bit loader runs. A prefix without one (kept
+    # from a machine that had none) is made afresh, from the template
+    # DRAW2D_WINE_TEMPLATE names where there is one (scripts/wine-prefix).
+    # Where neither is possible (no template, and a kernel that runs no
+    # 32-bit x86 code) the 64-bit programs are tested in a prefix without
+    # it, and that is said, not hidden.
+    status=0
+    "$wine32" --version >/dev/null 2>&1 || status=$?
+    can_make_side=true
+    [[ -z ${DRAW2D_WINE_TEMPLATE:-} ]] && ((status == 126)) && can_make_side=false
+    if [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" && $can_make_side == true ]]; then
+      echo "wine session: making $WINEPREFIX afresh"
+      "$wineserver" -k 2>/dev/null || true
+      "$wineserver" -w
+      "$(dirname "$0")/../../scripts/wine-prefix" copy "$WINEPREFIX"
+    fi
+    mkdir -p "$WINEPREFIX"
     # The server and the services wineboot leaves running must not hold the
     # test's output open, or ctest would wait for them. A server already
     # running for the prefix refuses to start a second one, and serves.
     "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-    started=$(date +%s)
-    boot() {
-      "$wine" wineboot --init </dev/null >"$WINEPREFIX/../wineboot.log" 2>&1 ||
-        { cat "$WINEPREFIX/../wineboot.log"; exit 1; }
-    }
-    boot
-    # Wine makes the prefix's 32-bit side (syswow64, the 32-bit registry
-    # view) only when its 32-bit loader runs. A prefix kept from a machine
-    # without it stays without it: it is made afresh. A kernel that runs no
-    # 32-bit x86 code (some virtual machines' run 64-bit code only) leaves
-    # nothing to make it with; that is said, not hidden.
-    side="with its 32-bit side"
-    status=0
-    "$wine32" --version >/dev/null 2>&1 || status=$?
-    if ((status == 126)); then
-      side="WITHOUT a 32-bit side: this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32)"
-    elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
-      echo "wine session: $WINEPREFIX has no 32-bit side; making it afresh"
-      "$wineserver" -k 2>/dev/null || true
-      "$wineserver" -w
-      rm -rf "$WINEPREFIX"
-      mkdir -p "$WINEPREFIX"
-      "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-      boot
-      [[ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]] ||
-        { echo "wine session: wine made no 32-bit side in $WINEPREFIX"; exit 1; }
+    "$wine" wineboot --init </dev/null >"$WINEPREFIX/../wineboot.log" 2>&1 ||
+      { cat "$WINEPREFIX/../wineboot.log"; exit 1; }
+    if [[ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+      side="with its 32-bit side"
+    elif [[ $can_make_side == false ]]; then
+      side="WITHOUT a 32-bit side: this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32), and no template prefix was given"
+    else
+      echo "wine session: wine made no 32-bit side in $WINEPREFIX"
+      exit 1
     fi
     echo "wine session: prefix $WINEPREFIX ready, $side, in $(($(date +%s) - started)) s"
     ;;

@@ -81,9 +81,17 @@ click 20 250
 expect_picture two-clicks --clicks 2
 
 # Idle means idle: no more than 2 clock ticks (20 ms) of CPU over two seconds.
+# In scripts/x86-vm's emulated machine, where code runs tens of times slower,
+# wine's own few wake-ups cost more: there the limit is 20 ticks. A window
+# that polled would use all 200.
+idle_limit=2
+[[ -n ${X86_VM_GUEST:-} ]] && idle_limit=20
 before=$(cpu_ticks); sleep 2; after=$(cpu_ticks)
-(( after - before <= 2 )) || fail "idle window used $((after - before)) CPU ticks in 2 s"
-echo "ok: idle ($((after - before)) ticks in 2 s)"
+if (( after - before <= idle_limit )); then
+  echo "ok: idle ($((after - before)) ticks in 2 s, at most $idle_limit)"
+else
+  fail "idle window used $((after - before)) CPU ticks in 2 s (at most $idle_limit)"
+fi
 
 "$close_window" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit $pid 5

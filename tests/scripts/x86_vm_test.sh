@@ -9,8 +9,8 @@
 #   WORK_DIR  a folder in the checkout, which the machine shares (not in /tmp,
 #             which is the machine's own)
 set -uo pipefail
-x86_vm=$1
-work=$2
+x86_vm=$(realpath "$1")
+work=$(realpath -m "$2")
 rm -rf "$work" && mkdir -p "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

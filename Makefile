@@ -40,8 +40,30 @@ build:
 
 # The hardware comparison's operation counts go to the log, where a passing
 # test's output stays; they are shown here so that every run states them.
-hardware_counts = grep -h '^hardware comparison:' $(1)/Testing/Temporary/LastTest.log \
-  || echo 'hardware comparison: not built here (long double is not the x87 format, or the tests run under an emulator)'
+hardware_counts = { grep -h '^hardware comparison:' $(1)/Testing/Temporary/LastTest.log \
+  || echo 'hardware comparison: not built here (long double is not the x87 format, or the tests run under an emulator)'; }
+# 32-bit x86 programs run here where the kernel runs them, and otherwise in
+# the machine scripts/x86-vm starts, whose kernel does: `$(x86_32) COMMAND`.
+# Its x87 is qemu's software model, which $(x86_32_where) says after a
+# comparison with the hardware.
+X86_VM_TIMEOUT ?= 3600
+x86_32 = scripts/x86-vm --if-needed --timeout $(X86_VM_TIMEOUT) --
+x86_32_where = { ! scripts/x86-vm --needed 2>/dev/null || echo 'hardware comparison: ran in scripts/x86-vm'"'"'s machine, whose x87 is qemu'"'"'s software model, not a processor: a second opinion, not the reference'; }
+# The machine's own packages, where it is needed (after the i386 ones, whose
+# loader tells).
+install_vm = { ! scripts/x86-vm --needed 2>/dev/null || scripts/install-deps vm; }
+# $(call x86_32_step,WHAT,COMMANDS): a step that runs 32-bit x86 code, as one
+# shell command. SKIP_X86_VM=1 leaves scripts/x86-vm's machine out: where it
+# would be needed, the step does not run, and says "not run: WHAT" and why as
+# its last line.
+x86_32_step = if [[ -n "$(SKIP_X86_VM)" ]] && scripts/x86-vm --needed 2>/dev/null; then \
+    echo "not run: $(1): this kernel runs no 32-bit x86 code, and SKIP_X86_VM leaves out scripts/x86-vm's machine"; \
+  else $(2); fi
+# The wine prefix the Windows steps copy, 64-bit with its 32-bit side, made
+# once per machine (scripts/wine-prefix); none where SKIP_X86_VM leaves out
+# the machine that would make it.
+wine_template = $(if $(SKIP_X86_VM),scripts/x86-vm --needed 2>/dev/null || )scripts/wine-prefix template
+
 test: build
 	scripts/with-xvfb ctest --preset $(PRESET)
 	@$(call hardware_counts,$(BUILD_DIR))
@@ -64,9 +86,19 @@ check-plain-build:
 # test presets (CMakePresets.json, on the shared base linux-cross, which names
 # its toolchain file in cmake/toolchains/ and what it leaves out) and its group
 # in scripts/install-deps. Each is built and its suite run, under qemu-user
-# where the toolchain file names it, natively otherwise (i386), and on a
-# private X server for the platforms that build the window.
+# where the toolchain file names it, natively otherwise, and on a private X
+# server for the platforms that build the window. i386's suite runs natively
+# in the machine scripts/x86-vm starts where this kernel runs no 32-bit x86
+# code, the real window and the comparison with the x87 included;
+# I386_RUNNER=qemu-user runs it under qemu-user instead, quicker, without
+# those two. The machine's own test (tests/scripts/x86_vm_test.sh) runs first.
 LINUX_PLATFORMS = aarch64 i386 armhf s390x
+I386_RUNNER ?= vm
+linux_configure.i386 = -DDRAW2D_I386_QEMU_USER=$(if $(filter qemu-user,$(I386_RUNNER)),ON,OFF)
+# In the emulated machine the x87 comparison takes a tenth of its operations:
+# all ten million per check would take half an hour there.
+linux_runner.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,\
+  env $$(scripts/x86-vm --needed 2>/dev/null && echo DRAW2D_HARDWARE_OPERATIONS=1000000) $(x86_32))
 .PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
 test-linux:
 	@$(if $(filter $(PLATFORM),$(LINUX_PLATFORMS)),,\
@@ -75,18 +107,22 @@ test-linux:
 
 $(LINUX_PLATFORMS:%=test-%): test-%:
 	@scripts/install-deps program test $*
-	@cmake --preset $* >/dev/null
+	@$(if $(linux_runner.$*),$(install_vm))
+	@cmake --preset $* $(linux_configure.$*) >/dev/null
 	cmake --build --preset $* -j $(JOBS)
-	scripts/with-xvfb ctest --preset $* -j $(JOBS)
-	@$(call hardware_counts,build/$*)
+	@$(call x86_32_step,the $* suite,set -x; \
+	  $(if $(linux_runner.$*),bash tests/scripts/x86_vm_test.sh scripts/x86-vm build/$*/x86-vm-test &&) \
+	  $(linux_runner.$*) scripts/with-xvfb ctest --preset $* -j $(JOBS) && { set +x; } 2>/dev/null && \
+	  $(call hardware_counts,build/$*) && $(if $(linux_runner.$*),$(x86_32_where),:))
 
 # The Windows builds, static: WINDOWS=win64 (the default) or win32, as in
 # `make test-windows WINDOWS=win32`. A platform is the data below: its
 # configure, build and test presets (CMakePresets.json, on the shared base
 # windows-base, naming its toolchain file in cmake/toolchains/), the MinGW-w64
 # target scripts/build-windows-deps builds SDL2, FreeType and libpng for, once,
-# from Debian's source packages, its groups in scripts/install-deps and the
-# wine loader its programs run under. Its build folder is build/PRESET.
+# from Debian's source packages, its groups in scripts/install-deps and where
+# its programs run (win32's where 32-bit x86 code runs). Its build folder is
+# build/PRESET.
 WINDOWS ?= win64
 windows_preset.win64 = windows
 windows_preset.win32 = windows32
@@ -96,18 +132,19 @@ windows_target.win64 = x86_64-w64-mingw32
 windows_target.win32 = i686-w64-mingw32
 windows_groups.win64 = windows
 windows_groups.win32 = windows windows32
-windows_loader.win64 = /usr/lib/wine/wine64
-windows_loader.win32 = /usr/lib/wine/wine
 WINDOWS_PRESET = $(or $(windows_preset.$(WINDOWS)),$(error WINDOWS must be win64 or win32, not '$(WINDOWS)'))
 WINDOWS_DIR = build/$(WINDOWS_PRESET)
 WINDOWS_RELEASE_PRESET = $(windows_release_preset.$(WINDOWS))
 WINDOWS_PACKAGE_DIR = build/$(WINDOWS_RELEASE_PRESET)/package
+# Where packaging/windows/check-package-windows.sh keeps its prefix and home.
+WINDOWS_PACKAGE_CHECK = $(CURDIR)/build/$(WINDOWS_RELEASE_PRESET)/package-check
 
 # Everything built, the suite then run under wine, the window tests on a
 # private X server. The host build gives the X tools that drive wine's windows
 # and the snapshot whose bytes the Windows one must write.
 windows-build:
 	@scripts/install-deps program test $(windows_groups.$(WINDOWS))
+	@$(install_vm)
 	scripts/build-windows-deps $(windows_target.$(WINDOWS))
 	@$(MAKE) --no-print-directory host-tools
 	@cmake --preset $(WINDOWS_PRESET) >/dev/null
@@ -117,28 +154,31 @@ host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
-# Where the kernel cannot execute the platform's loader (the 32-bit one on a
-# kernel that runs only 64-bit code, as some virtual machines' do: the shell
-# then exits with 126), nothing can run under it: the checks that need no
-# wine run, and the rest is reported as skipped. Any other failure is the
-# suite's. The wine session's line says whether the prefix has its 32-bit
-# side; a passing test's output stays in the log, so it is shown here.
-windows_loader_unexecutable = { $(windows_loader.$(WINDOWS)) --version >/dev/null 2>&1; test $$? -eq 126; }
+# The suite under wine, the 32-bit build's where 32-bit x86 code runs. The
+# wine session's line says whether the prefix has its 32-bit side; a passing
+# test's output stays in the log, so it is shown here.
+windows_runner.win32 = $(x86_32)
+# The suite's prefix, where its wine session keeps it, is copied from the
+# template here: in the emulated machine a copy takes a minute and a half.
+WINDOWS_TEST_WINE = $(CURDIR)/$(WINDOWS_DIR)/wine
+windows_suite = template=$$($(wine_template)) && set -x && \
+  { [[ -z $$template || -f $(WINDOWS_TEST_WINE)/prefix/drive_c/windows/syswow64/kernel32.dll ]] || \
+    HOME=$(WINDOWS_TEST_WINE)/home DRAW2D_WINE_TEMPLATE=$$template \
+      scripts/wine-prefix copy $(WINDOWS_TEST_WINE)/prefix; } && \
+  DRAW2D_WINE_TEMPLATE=$$template $(windows_runner.$(WINDOWS)) \
+    scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) && { set +x; } 2>/dev/null && \
+  grep -h '^wine session: prefix' $(WINDOWS_DIR)/Testing/Temporary/LastTest.log
 test-windows: windows-build
-	@if $(windows_loader_unexecutable); then \
-	  echo "SKIPPED: the $(WINDOWS) suite under wine: the kernel cannot execute $(windows_loader.$(WINDOWS)) (it runs no 32-bit x86 code); only the checks that need no wine run"; \
-	  ctest --preset $(WINDOWS_PRESET) -R '^tools\.windows_programs$$' -FA wine; \
-	else \
-	  scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) && \
-	  grep -h '^wine session: prefix' $(WINDOWS_DIR)/Testing/Temporary/LastTest.log; \
-	fi
+	@$(if $(windows_runner.$(WINDOWS)),$(call x86_32_step,the $(WINDOWS) suite under wine,$(windows_suite)),$(windows_suite))
 
 # The Windows installer (NSIS, on the stub of the programs' kind) and a
 # portable ZIP, made by CPack from a build of the programs alone (the release
 # preset: the test preset's flags without the suite) into its package/, with
 # their SHA256SUMS; then their check under wine: silent install, the installed
 # snapshot, the Start menu entry, the registry, silent uninstall, nothing
-# left; the ZIP.
+# left; the ZIP. The check runs where 32-bit x86 code runs, for both kinds: a
+# 64-bit Windows has its 32-bit side, and the 64-bit installer must choose
+# its folder with that side present.
 package-windows:
 	@scripts/install-deps program $(windows_groups.$(WINDOWS))
 	scripts/build-windows-deps $(windows_target.$(WINDOWS))
@@ -150,7 +190,14 @@ package-windows:
 
 check-package-windows: package-windows
 	@scripts/install-deps test
-	scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_PACKAGE_DIR)
+	@$(install_vm)
+	@$(call x86_32_step,the $(WINDOWS) package check under wine,\
+	  template=$$($(wine_template)) && set -x && \
+	  { [[ -z $$template ]] || HOME=$(WINDOWS_PACKAGE_CHECK)/home DRAW2D_WINE_TEMPLATE=$$template \
+	      scripts/wine-prefix copy $(WINDOWS_PACKAGE_CHECK)/fresh-prefix; } && \
+	  DRAW2D_WINE_TEMPLATE=$$template \
+	  DRAW2D_FRESH_WINE_PREFIX=$$([[ -z $$template ]] || echo $(WINDOWS_PACKAGE_CHECK)/fresh-prefix) $(x86_32) \
+	    scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_PACKAGE_DIR))
 
 # The page: the program compiled to WebAssembly by emscripten into
 # build/web/draw2d.html, one file with its script, code and font inside, which

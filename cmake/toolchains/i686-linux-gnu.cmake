@@ -13,11 +13,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/linux-multiarch-common.cmake)
 # An x86-64 kernel built with IA-32 emulation (Debian's is) runs i386 programs
 # itself: then there is no emulator, and the tests, the real window's and the
 # comparison with the x87 included, run natively. Some virtual machines'
-# kernels are built without it and refuse them ("Exec format error"); there
-# they run under qemu-user, and the comparison with the x87 is left out, as
-# qemu's x87 is a model, not the processor. i386's own loader tells which.
+# kernels are built without it and refuse them ("Exec format error"). There
+# `make test-i386` runs the suite in the machine scripts/x86-vm starts, whose
+# kernel runs them: to the build they are native programs all the same. With
+# DRAW2D_I386_QEMU_USER on, they run under qemu-user instead, quicker but
+# without the real window and the comparison with the x87, as qemu-user's
+# x87 is a model, not the processor. i386's own loader tells whether the
+# kernel runs them.
+option(DRAW2D_I386_QEMU_USER "Run the tests under qemu-user where the kernel refuses i386 programs" OFF)
 execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE draw2d_i386_loader
                 OUTPUT_QUIET ERROR_QUIET)
-if(NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+if(DRAW2D_I386_QEMU_USER
+   AND (NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386))
   set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
 endif()

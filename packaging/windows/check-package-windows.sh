@@ -128,10 +128,14 @@ finish() {
 trap finish EXIT
 
 # Wine runs whatever it is given for at most this long: a silent installer
-# that stops at a question would otherwise hang the check.
-run_wine() { timeout 120 "$wine" "$@" </dev/null 9>&-; }
+# that stops at a question would otherwise hang the check. In scripts/x86-vm's
+# emulated machine, tens of times slower, exporting a hive alone takes
+# minutes.
+wine_limit=120
+[[ -n ${X86_VM_GUEST:-} ]] && wine_limit=900
+run_wine() { timeout "$wine_limit" "$wine" "$@" </dev/null 9>&-; }
 # The package's own programs, by the loader of their kind.
-run_program() { timeout 120 "$program_wine" "$@" </dev/null 9>&-; }
+run_program() { timeout "$wine_limit" "$program_wine" "$@" </dev/null 9>&-; }
 # C:\... for a file in the prefix's drive C, Z:\... for any other.
 windows_path() {
   local path=$1
@@ -435,7 +439,7 @@ check_installer() {
   else
     fail "Uninstall.exe /S failed"
   fi
-  timeout 120 "$wineserver" -w || fail "the uninstaller's copy did not end within 120 s"
+  timeout "$wine_limit" "$wineserver" -w || fail "the uninstaller's copy did not end within $wine_limit s"
   end_strays
   start_server
 
@@ -490,10 +494,17 @@ check_zip() {
 
 # --- The run ---------------------------------------------------------------
 
-# A fresh prefix: a copy of the template DRAW2D_WINE_TEMPLATE names where
-# there is one (scripts/wine-prefix), wineboot's own otherwise.
+# A fresh prefix: the copy of the template that DRAW2D_FRESH_WINE_PREFIX
+# names, moved into place (make check-package-windows copies it outside
+# scripts/x86-vm's machine, where a copy takes a minute and a half), else a
+# copy of the template DRAW2D_WINE_TEMPLATE names (scripts/wine-prefix),
+# else wineboot's own.
 fresh_prefix() {
-  "$source_dir/scripts/wine-prefix" copy "$WINEPREFIX" 9>&- && start_server && run_wine wineboot --init
+  if [[ -n ${DRAW2D_FRESH_WINE_PREFIX:-} ]]; then
+    [[ -d $DRAW2D_FRESH_WINE_PREFIX/drive_c ]] && mv "$DRAW2D_FRESH_WINE_PREFIX" "$WINEPREFIX"
+  else
+    "$source_dir/scripts/wine-prefix" copy "$WINEPREFIX" 9>&-
+  fi && start_server && run_wine wineboot --init
 }
 if fresh_prefix >"$work/wineboot.log" 2>&1; then
   ok "fresh wine prefix $WINEPREFIX"

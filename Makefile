@@ -95,10 +95,7 @@ check-plain-build:
 LINUX_PLATFORMS = aarch64 i386 armhf s390x
 I386_RUNNER ?= vm
 linux_configure.i386 = -DDRAW2D_I386_QEMU_USER=$(if $(filter qemu-user,$(I386_RUNNER)),ON,OFF)
-# In the emulated machine the x87 comparison takes a tenth of its operations:
-# all ten million per check would take half an hour there.
-linux_runner.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,\
-  env $$(scripts/x86-vm --needed 2>/dev/null && echo DRAW2D_HARDWARE_OPERATIONS=1000000) $(x86_32))
+linux_runner.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,$(x86_32))
 .PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
 test-linux:
 	@$(if $(filter $(PLATFORM),$(LINUX_PLATFORMS)),,\

@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -41,21 +40,7 @@ using testing_support::TExtendedOperation;
 using testing_support::ToHardware;
 using testing_support::TOperandSource;
 
-// Random operations per check: the build's count, unless the environment's
-// DRAW2D_HARDWARE_OPERATIONS names another. An emulated machine, whose x87
-// is a software model and a second opinion, takes fewer: there the build's
-// ten million would take half an hour.
-long OperationCount() {
-  const char* text = std::getenv("DRAW2D_HARDWARE_OPERATIONS");
-  if (text == nullptr) return DRAW2D_HARDWARE_OPERATIONS;
-  char* end = nullptr;
-  const long count = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || count <= 0) {
-    ADD_FAILURE() << "DRAW2D_HARDWARE_OPERATIONS='" << text << "' is not a positive count";
-    return DRAW2D_HARDWARE_OPERATIONS;
-  }
-  return count;
-}
+constexpr long kOperations = DRAW2D_HARDWARE_OPERATIONS;
 
 const char* Name(TExtendedOperation operation) {
   switch (operation) {
@@ -89,17 +74,16 @@ bool Matches(TExtendedOperation operation, TExtended a, TExtended b) {
 class HardwareArithmetic : public testing::TestWithParam<TExtendedOperation> {};
 
 TEST_P(HardwareArithmetic, MatchesBitForBitOnRandomOperands) {
-  const long operations = OperationCount();
   TOperandSource source(static_cast<std::uint64_t>(GetParam()) + 1);
   TExtended a;
   TExtended b;
   int faults = 0;
-  for (long i = 0; i < operations && faults < 10; ++i) {
+  for (long i = 0; i < kOperations && faults < 10; ++i) {
     a = source.Next(b);
     b = source.Next(a);
     if (!Matches(GetParam(), a, b)) ++faults;
   }
-  std::printf("hardware comparison: %s, %ld random operations\n", Name(GetParam()), operations);
+  std::printf("hardware comparison: %s, %ld random operations\n", Name(GetParam()), kOperations);
 }
 
 TEST_P(HardwareArithmetic, MatchesOnEveryPairOfEdgeValues) {
@@ -130,11 +114,10 @@ TEST(HardwareArithmetic, AgreesOnTheHardCases) {
 // Comparison, the conversions to and from double and int32, floor, truncation,
 // the binary exponent: everything else plot/ asks of the type.
 TEST(HardwareComparison, OrdersAsTheHardware) {
-  const long operations = OperationCount();
   TOperandSource source(11);
   TExtended a;
   TExtended b;
-  for (long i = 0; i < operations; ++i) {
+  for (long i = 0; i < kOperations; ++i) {
     a = source.Next(b);
     b = source.Next(a);
     const volatile long double x = ToHardware(a);
@@ -147,15 +130,14 @@ TEST(HardwareComparison, OrdersAsTheHardware) {
       break;
     }
   }
-  std::printf("hardware comparison: <, <= and ==, %ld random pairs\n", operations);
+  std::printf("hardware comparison: <, <= and ==, %ld random pairs\n", kOperations);
 }
 
 TEST(HardwareConversions, MatchTheHardware) {
-  const long operations = OperationCount();
   std::mt19937_64 random(12);
   TOperandSource source(13);
   TExtended previous;
-  for (long i = 0; i < operations; ++i) {
+  for (long i = 0; i < kOperations; ++i) {
     // Any double, in and from extended.
     const std::uint64_t bits = random();
     const auto d = std::bit_cast<double>(bits);
@@ -175,14 +157,13 @@ TEST(HardwareConversions, MatchTheHardware) {
   }
   std::printf(
       "hardware comparison: conversions, %ld random doubles, integers and extended values\n",
-      operations);
+      kOperations);
 }
 
 TEST(HardwareRounding, FloorTruncationAndExponentMatchTheHardware) {
-  const long operations = OperationCount();
   TOperandSource source(14);
   TExtended previous;
-  for (long i = 0; i < operations; ++i) {
+  for (long i = 0; i < kOperations; ++i) {
     const TExtended value = source.Next(previous);
     previous = value;
     if (IsNaN(value)) continue;  // the library's bit tricks read odd encodings differently
@@ -202,7 +183,7 @@ TEST(HardwareRounding, FloorTruncationAndExponentMatchTheHardware) {
       ASSERT_THROW(TruncToInt32(value), TRunError) << testing::PrintToString(value);
     }
   }
-  std::printf("hardware comparison: floor, truncation, exponent, %ld random values\n", operations);
+  std::printf("hardware comparison: floor, truncation, exponent, %ld random values\n", kOperations);
 }
 
 }  // namespace

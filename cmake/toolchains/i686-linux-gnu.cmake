@@ -23,7 +23,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/linux-multiarch-common.cmake)
 option(DRAW2D_I386_QEMU_USER "Run the tests under qemu-user where the kernel refuses i386 programs" OFF)
 execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE draw2d_i386_loader
                 OUTPUT_QUIET ERROR_QUIET)
-if(DRAW2D_I386_QEMU_USER
-   AND (NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386))
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
+if(NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+  if(DRAW2D_I386_QEMU_USER)
+    set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
+  else()
+    # Native to the build, but emulated all the same: the tests' time limits
+    # and sizes are those of an emulator's.
+    set(DRAW2D_TESTS_EMULATED ON)
+  endif()
 endif()

@@ -7,11 +7,9 @@
 #   concurrent  two runs to one OUTPUT at once, many times
 #   SIZE        the large write's picture, 4096x4096 unless given: a run under
 #               an emulator, ten or more times slower, needs a smaller one
-#               for a write of the same length; so does scripts/x86-vm's
-#               emulated machine, where a native build's tests may run
+#               for a write of the same length
 set -uo pipefail
 snapshot=$(realpath "$1") part=$2 large=${3:-4096x4096}
-[[ -n ${X86_VM_GUEST:-} && $large == 4096x4096 ]] && large=1024x1024
 work=$(mktemp -d)
 chmod 755 "$work"  # an ordinary user's run needs to reach its rows
 trap 'rm -rf "$work"' EXIT

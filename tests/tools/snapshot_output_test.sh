@@ -249,14 +249,20 @@ full_file_system() {
 # for a regular file open for writing beyond the standard streams, and names
 # that one only once the run is stopped.
 wait_until_writing() {
-  local pid=$1 dir=$2 fd flags seen state=""
+  local pid=$1 dir=$2 fd info flags seen state=""
   # Until it ends; an ended child stays a zombie (state Z) until waited for.
   while read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state != Z ]]; do
     for fd in /proc/"$pid"/fd/*; do
       [[ -f $fd && ${fd##*/} -gt 2 ]] || continue
-      flags=""
-      { read -r _ && read -r _ flags; } 2>/dev/null <"/proc/$pid/fdinfo/${fd##*/}"
-      [[ -n $flags ]] && (((8#$flags & 3) != 0)) || continue  # O_WRONLY or O_RDWR
+      # The whole of fdinfo in one read: read line by line under Debian 12's
+      # own kernel, the second line was at times another field ("mnt_id:").
+      info=""
+      read -r -d '' info 2>/dev/null <"/proc/$pid/fdinfo/${fd##*/}"
+      flags=${info#*$'\n'flags:}
+      [[ $flags != "$info" ]] || continue
+      flags=${flags%%$'\n'*}
+      flags=${flags//[[:space:]]/}
+      [[ $flags =~ ^[0-7]+$ ]] && (((8#$flags & 3) != 0)) || continue  # O_WRONLY or O_RDWR
       kill -STOP "$pid" 2>/dev/null || return 1
       seen=$(readlink "$fd")
       [[ $seen == "$dir"/* ]] && { echo "$seen"; return 0; }

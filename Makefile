@@ -49,6 +49,9 @@ hardware_counts = { grep -h '^hardware comparison:' $(1)/Testing/Temporary/LastT
 X86_VM_TIMEOUT ?= 3600
 x86_32 = scripts/x86-vm --if-needed --timeout $(X86_VM_TIMEOUT) --
 x86_32_where = { ! scripts/x86-vm --needed 2>/dev/null || echo 'hardware comparison: ran in scripts/x86-vm'"'"'s machine, whose x87 is qemu'"'"'s software model, not a processor: a second opinion, not the reference'; }
+# Tests one at a time in the machine: two at once there, each as slow as
+# emulation makes it, pushed the window tests past their waits.
+x86_32_jobs = $$(scripts/x86-vm --needed 2>/dev/null && echo 1 || echo $(JOBS))
 # The machine's own packages, where it is needed (after the i386 ones, whose
 # loader tells).
 install_vm = { ! scripts/x86-vm --needed 2>/dev/null || scripts/install-deps vm; }
@@ -109,7 +112,8 @@ $(LINUX_PLATFORMS:%=test-%): test-%:
 	cmake --build --preset $* -j $(JOBS)
 	@$(call x86_32_step,the $* suite,set -x; \
 	  $(if $(linux_runner.$*),bash tests/scripts/x86_vm_test.sh scripts/x86-vm build/$*/x86-vm-test &&) \
-	  $(linux_runner.$*) scripts/with-xvfb ctest --preset $* -j $(JOBS) && { set +x; } 2>/dev/null && \
+	  $(linux_runner.$*) scripts/with-xvfb ctest --preset $* -j $(if $(linux_runner.$*),$(x86_32_jobs),$(JOBS)) && \
+	  { set +x; } 2>/dev/null && \
 	  $(call hardware_counts,build/$*) && $(if $(linux_runner.$*),$(x86_32_where),:))
 
 # The Windows builds, static: WINDOWS=win64 (the default) or win32, as in

@@ -250,6 +250,12 @@ full_file_system() {
 # that one only once the run is stopped.
 wait_until_writing() {
   local pid=$1 dir=$2 fd info flags seen state=""
+  # A run in a mount namespace of its own (the named rows) shows its files
+  # from the root of the file system they lie on where that is a mount of
+  # its own, as a tmpfs /tmp is: /tmp/tmp.X/signals/f reads /tmp.X/signals/f.
+  # The last two parts of the folder name it all the same.
+  local folder=${dir%/*}
+  folder=/${folder##*/}/${dir##*/}/
   # Until it ends; an ended child stays a zombie (state Z) until waited for.
   while read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state != Z ]]; do
     for fd in /proc/"$pid"/fd/*; do
@@ -265,7 +271,7 @@ wait_until_writing() {
       [[ $flags =~ ^[0-7]+$ ]] && (((8#$flags & 3) != 0)) || continue  # O_WRONLY or O_RDWR
       kill -STOP "$pid" 2>/dev/null || return 1
       seen=$(readlink "$fd")
-      [[ $seen == "$dir"/* ]] && { echo "$seen"; return 0; }
+      [[ $seen == *"$folder"* ]] && { echo "$seen"; return 0; }
       kill -CONT "$pid"
     done
   done

@@ -195,9 +195,11 @@ wait_for_file() {
 }
 
 # wait_until_only DIR NAME: the wineserver closes a killed run's handles, and
-# so removes its marked file, a moment after the run has gone.
+# so removes its marked file, a moment after the run has gone: well under a
+# second natively, several seconds in an emulated machine that is busy.
 wait_until_only() {
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
     [[ "$(listing "$1")" == "$2" ]] && return 0
     sleep 0.05
   done

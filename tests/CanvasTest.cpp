@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/PixelArt.hpp"
 #include "ui/FontEngine.hpp"
@@ -133,6 +137,87 @@ TEST_F(CanvasTest, DrawingFarOutsideIsClippedWithBoundedWork) {
                        "....#...",
                        ".....#..",
                    }));
+}
+
+// The pixel rules in the header, applied pixel by pixel: each step's pixel, its
+// minor coordinate rounded half away from the start, with the pen's square
+// stamped on it and clipped to the bitmap.
+TBitmap StampedOneByOne(int width, int height, TPoint from, TPoint to, int penWidth) {
+  TBitmap expected(width, height, clWhite);
+  const std::int64_t dx = std::int64_t{to.X} - from.X;
+  const std::int64_t dy = std::int64_t{to.Y} - from.Y;
+  const std::int64_t major = std::max(std::abs(dx), std::abs(dy));
+  const std::int64_t w = std::max(penWidth, 1);
+  const auto roundedHalfAway = [major](std::int64_t numerator) {  // numerator / major
+    const std::int64_t magnitude = (2 * std::abs(numerator) + major) / (2 * major);
+    return numerator < 0 ? -magnitude : magnitude;
+  };
+  for (std::int64_t i = 0; i < major; ++i) {
+    const std::int64_t x = from.X + roundedHalfAway(i * dx);
+    const std::int64_t y = from.Y + roundedHalfAway(i * dy);
+    expected.FillRect({x - w / 2, y - w / 2, x - w / 2 + w, y - w / 2 + w}, kInk);
+  }
+  return expected;
+}
+
+// Lines drawn by runs against the same lines stamped pixel by pixel: every
+// octant, shallow and steep slopes, the diagonal, pens one to four pixels wide,
+// and lines crossing every edge of the bitmap.
+TEST(CanvasLines, RunsSetTheSamePixelsAsStampingEachPixel) {
+  constexpr int kWidth = 13;
+  constexpr int kHeight = 11;
+  const std::vector<std::pair<TPoint, TPoint>> lines = {
+      {{1, 1}, {11, 1}},    {{11, 9}, {1, 9}},  {{6, 0}, {6, 10}},    {{3, 10}, {3, 0}},
+      {{0, 0}, {12, 3}},    {{12, 10}, {0, 6}}, {{0, 10}, {12, 7}},   {{12, 0}, {0, 4}},
+      {{1, 0}, {4, 10}},    {{9, 10}, {5, 0}},  {{2, 10}, {7, 1}},    {{11, 0}, {8, 10}},
+      {{0, 0}, {10, 10}},   {{10, 0}, {0, 10}}, {{1, 2}, {8, 7}},     {{2, 1}, {7, 8}},
+      {{-5, -3}, {17, 14}}, {{-9, 5}, {20, 6}}, {{4, -7}, {5, 19}},   {{15, 3}, {-2, 8}},
+      {{0, 0}, {1, 0}},     {{5, 5}, {5, 6}},   {{12, 10}, {13, 11}}, {{-1, 5}, {0, 5}},
+  };
+  for (const int penWidth : {1, 2, 3, 4}) {
+    for (const auto& [from, to] : lines) {
+      TFontEngine fonts;
+      TBitmap bitmap(kWidth, kHeight, clWhite);
+      TCanvas canvas(bitmap, fonts);
+      canvas.Pen = {kInk, penWidth};
+      canvas.MoveTo(from.X, from.Y);
+      canvas.LineTo(to.X, to.Y);
+      EXPECT_EQ(bitmap, StampedOneByOne(kWidth, kHeight, from, to, penWidth))
+          << "pen " << penWidth << ", (" << from.X << ", " << from.Y << ") to (" << to.X << ", "
+          << to.Y << ")";
+    }
+  }
+}
+
+// FillRect sets exactly the pixels of its rectangle inside the bitmap: whole
+// rows (one run through memory) of several sizes about the block it copies
+// from, narrow and wide parts of rows, and rectangles reaching outside.
+TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
+  struct Case {
+    int Width;
+    int Height;
+    TRect Area;
+  };
+  const std::vector<Case> cases = {
+      {8, 6, {0, 0, 8, 6}},         {8, 6, {0, 2, 8, 3}},         {8, 6, {-3, 1, 20, 4}},
+      {64, 64, {0, 0, 64, 64}},     {64, 65, {0, 1, 64, 65}},     {100, 41, {0, 0, 100, 41}},
+      {100, 41, {0, 0, 100, 40}},   {4097, 3, {0, 0, 4097, 3}},   {4095, 3, {0, 1, 4095, 3}},
+      {270, 275, {0, 0, 270, 275}}, {270, 275, {1, 0, 270, 275}}, {40, 5, {3, 1, 37, 4}},
+      {40, 5, {3, 1, 5, 4}},        {8, 6, {5, 5, 5, 9}},         {8, 6, {-9, -9, -1, 4}},
+  };
+  for (const auto& c : cases) {
+    TBitmap bitmap(c.Width, c.Height, clWhite);
+    bitmap.FillRect(c.Area, kFill);
+    const TRect inside = Intersect(c.Area, bitmap.Bounds());
+    for (int y = 0; y < c.Height; ++y) {
+      for (int x = 0; x < c.Width; ++x) {
+        const bool in = !inside.Empty() && x >= inside.Left && x < inside.Right &&
+                        y >= inside.Top && y < inside.Bottom;
+        ASSERT_EQ(bitmap.Pixel(x, y), in ? kFill : clWhite)
+            << c.Width << " x " << c.Height << ", pixel (" << x << ", " << y << ")";
+      }
+    }
+  }
 }
 
 // Six columns and rows of distinct colours, shown as letters and digits.

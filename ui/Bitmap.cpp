@@ -20,11 +20,37 @@ void TBitmap::Reset(int width, int height, TColor fill) {
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
 }
 
+namespace {
+
+// Sets count pixels from first on. A few are stored one by one; copies double
+// them into a block of 16 KiB, which then copies on to the end. Copies this
+// large run at the speed of memset (the processor writes whole cache lines
+// without reading them first), which a loop storing a 32-bit pattern does not
+// reach, and the block stays in the fastest cache while it is copied from.
+void FillPixels(TColor* first, std::size_t count, TColor color) {
+  constexpr std::size_t kStored = 64;
+  constexpr std::size_t kBlock = 4096;
+  std::size_t block = std::min(count, kStored);
+  std::fill_n(first, block, color);
+  for (; block < kBlock && block < count; block *= 2)
+    std::memcpy(first + block, first, std::min(block, count - block) * sizeof(TColor));
+  block = std::min(block, count);
+  for (std::size_t done = block; done < count; done += block)
+    std::memcpy(first + done, first, std::min(block, count - done) * sizeof(TColor));
+}
+
+}  // namespace
+
 void TBitmap::FillRect(const TRect& area, TColor color) {
   const TRect clipped = Intersect(area, Bounds());
   if (clipped.Empty()) return;  // makes the loops below safe for any input rectangle
   const auto width = static_cast<std::size_t>(clipped.Right - clipped.Left);
   TColor* const first = Row(static_cast<int>(clipped.Top)) + clipped.Left;
+  // Whole rows lie one after another in memory: one run, as a wipe is.
+  if (width == static_cast<std::size_t>(width_)) {
+    FillPixels(first, width * static_cast<std::size_t>(clipped.Bottom - clipped.Top), color);
+    return;
+  }
   std::fill_n(first, width, color);
   // Wide areas copy the first row into the others, which runs at the speed of
   // memcpy where a fill loop would not; pen stamps and the like are too narrow

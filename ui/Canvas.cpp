@@ -34,6 +34,9 @@ class TMinorStepper {
     remainder_ = static_cast<std::int64_t>(2 * partProduct + m - 2 * m * rounded);
   }
   std::int64_t Offset() const { return offset_; }
+  // Whether the offset stays the same for every step: a line along a row or
+  // a column.
+  bool Constant() const { return increment_ == 0; }
   void Next() {
     remainder_ += increment_;
     if (remainder_ >= divisor_) {
@@ -59,39 +62,53 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
   return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, count - 1)};
 }
 
-// Stamps the pen on one pixel of a line. Holds the pen and the bitmap's
-// geometry by value: lines stamp once per pixel, and a pixel store could
-// otherwise alias the pen's colour and force a reload every time.
-class TPenStamp {
+// Stamps the pen along a line's runs: the steps that share their minor
+// coordinate. The squares stamped on a run's pixels join into one rectangle,
+// the run widened by the pen, so a run costs one fill where stamping each
+// pixel would cost one per pixel; being of one colour, the pixels come out
+// the same.
+class TPenRuns {
  public:
-  TPenStamp(TBitmap& target, const TPen& pen)
-      : target_(&target),
-        color_(pen.Color),
-        width_(std::max(pen.Width, 1)),
-        bitmapWidth_(target.Width()),
-        bitmapHeight_(target.Height()) {}
+  TPenRuns(TBitmap& target, const TPen& pen)
+      : target_(&target), color_(pen.Color), width_(std::max(pen.Width, 1)) {}
 
-  void operator()(std::int64_t x, std::int64_t y) const {
-    const std::int64_t left = x - width_ / 2;
-    const std::int64_t top = y - width_ / 2;
-    if (left < 0 || top < 0 || left + width_ > bitmapWidth_ || top + width_ > bitmapHeight_) {
-      target_->FillRect({left, top, left + width_, top + width_}, color_);  // clips
-      return;
-    }
-    TColor* pixel = target_->Row(static_cast<int>(top)) + left;
-    for (int row = 0; row < width_; ++row, pixel += bitmapWidth_) {
-      for (int column = 0; column < width_; ++column)
-        pixel[column] = color_;
-    }
+  // The pixels (from .. to, y) of a run along a row, from <= to.
+  void Row(std::int64_t from, std::int64_t to, std::int64_t y) const {
+    Fill(from - width_ / 2, to - width_ / 2 + width_, y - width_ / 2, y - width_ / 2 + width_);
+  }
+  // The pixels (x, from .. to) of a run along a column, from <= to.
+  void Column(std::int64_t x, std::int64_t from, std::int64_t to) const {
+    Fill(x - width_ / 2, x - width_ / 2 + width_, from - width_ / 2, to - width_ / 2 + width_);
   }
 
  private:
+  void Fill(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom) const {
+    target_->FillRect({left, top, right, bottom}, color_);  // clips
+  }
+
   TBitmap* target_;
   TColor color_;
-  int width_;
-  std::int64_t bitmapWidth_;
-  std::int64_t bitmapHeight_;
+  std::int64_t width_;
 };
+
+// Calls run(firstStep, lastStep, offset) for each run of steps first .. last
+// whose minor offset is the same, in order.
+template <typename Run>
+void ForEachRun(std::int64_t first, std::int64_t last, TMinorStepper minor, Run run) {
+  if (minor.Constant()) {
+    if (first <= last) run(first, last, minor.Offset());
+    return;
+  }
+  std::int64_t begin = first;
+  for (auto i = first; i <= last; ++i) {
+    const std::int64_t offset = minor.Offset();
+    minor.Next();
+    if (i == last || minor.Offset() != offset) {
+      run(begin, i, offset);
+      begin = i + 1;
+    }
+  }
+}
 
 }  // namespace
 
@@ -109,20 +126,24 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t adx = std::abs(dx);
   const std::int64_t ady = std::abs(dy);
   const std::int64_t margin = std::max(Pen.Width, 1);
-  const TPenStamp stamp(*target_, Pen);
+  const TPenRuns pen(*target_, Pen);
 
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
-    TMinorStepper minor(first, ady, adx);
-    for (auto i = first; i <= last; ++i, minor.Next()) {
-      stamp(x0 + sx * i, y0 + sy * minor.Offset());
-    }
+    ForEachRun(first, last, TMinorStepper(first, ady, adx),
+               [&](std::int64_t begin, std::int64_t end, std::int64_t offset) {
+                 const std::int64_t a = x0 + sx * begin;
+                 const std::int64_t b = x0 + sx * end;
+                 pen.Row(std::min(a, b), std::max(a, b), y0 + sy * offset);
+               });
   } else if (ady > adx) {
     const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
-    TMinorStepper minor(first, adx, ady);
-    for (auto i = first; i <= last; ++i, minor.Next()) {
-      stamp(x0 + sx * minor.Offset(), y0 + sy * i);
-    }
+    ForEachRun(first, last, TMinorStepper(first, adx, ady),
+               [&](std::int64_t begin, std::int64_t end, std::int64_t offset) {
+                 const std::int64_t a = y0 + sy * begin;
+                 const std::int64_t b = y0 + sy * end;
+                 pen.Column(x0 + sx * offset, std::min(a, b), std::max(a, b));
+               });
   }
   penPos_ = {x, y};
 }

@@ -3,6 +3,7 @@
 // only turns its results into canvas calls.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/Taviro_U.hpp"
@@ -58,6 +59,15 @@ TPoint ReferencePixel(const TDraw2D& form, const TTickGeometry& axis, double pos
                       double line) {
   if (axis.PositionIsColumn) return {form.ScreenX(position), form.ScreenY(line)};
   return {form.ScreenX(line), form.ScreenY(position)};
+}
+
+// The same where the axis line's pixel is known already, from an earlier
+// reference pixel of the same axis: only the position is mapped, which gives
+// the same pixel, the mapping being a function of its argument.
+TPoint ReferencePixelOnLine(const TDraw2D& form, const TTickGeometry& axis, double position,
+                            TPoint known) {
+  if (axis.PositionIsColumn) return {form.ScreenX(position), known.Y};
+  return {known.X, form.ScreenY(position)};
 }
 
 // Where the ticks of a plan fall along the axis: each tick's pixel, saturated
@@ -177,9 +187,14 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   TCanvas& canvas = form.Image1->Canvas();
   canvas.Font.Color = color;
   const TTickPlan plan = PlanTicks(from, to);
+  // The axis line is mapped with the first tick, which fails where that does.
+  std::optional<TPoint> onLine;
   const auto drawTick = [&](std::int64_t d) -> TPoint {
     const auto index = static_cast<std::int32_t>(d);
-    const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
+    const double position = TickPosition(index, plan.Step);
+    const TPoint reference = onLine ? ReferencePixelOnLine(form, axis, position, *onLine)
+                                    : ReferencePixel(form, axis, position, line);
+    onLine = reference;
     const TPoint markStart = Moved(reference, axis.MarkStart);
     const TPoint markEnd = Moved(reference, axis.MarkEnd);
     canvas.MoveTo(markStart.X, markStart.Y);
@@ -206,7 +221,7 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   // with the error the mapping raises for it.
   if (mapped.End <= plan.Last) throw TRunError(TRunErrorKind::FloatInvalidOperation);
 
-  const TPoint end = ReferencePixel(form, axis, to, line);
+  const TPoint end = ReferencePixelOnLine(form, axis, to, first);
   const TPoint legend = Moved(end, axis.Legend);
   canvas.TextOut(legend.X, legend.Y, kLegend);
   const TPoint exponent = Moved(end, axis.Exponent);

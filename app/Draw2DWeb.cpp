@@ -11,6 +11,21 @@
 
 namespace {
 constexpr const char* kTitle = "Draw2D";  // of the error boxes
+
+// What the canvas shows, and what a click does, for those who cannot see it.
+constexpr const char* kPromptDescription = "Click on me! Activate to draw the triangle ABC.";
+constexpr const char* kPictureDescription =
+    "The triangle ABC in its world window, with red axes, decade tick marks, integer labels "
+    "and the *10 legend. Activate to draw it again.";
+
+// The canvas's name follows the picture: the prompt until a click has drawn.
+void DescribeThePicture(draw2d::TWebBackend& backend, draw2d::TDraw2D& form) {
+  backend.Describe(kPromptDescription);
+  form.Image1->OnClick = [draw = form.Image1->OnClick, &backend] {
+    draw();
+    backend.Describe(kPictureDescription);
+  };
+}
 }  // namespace
 
 int main() {
@@ -19,6 +34,7 @@ int main() {
     static draw2d::TApplication Application(backend, kTitle);
     static draw2d::TDraw2D Draw2D;
     draw2d::ServeInPage(backend, Application, Draw2D);
+    DescribeThePicture(backend, Draw2D);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "draw2d: %s\n", error.what());

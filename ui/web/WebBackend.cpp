@@ -14,6 +14,7 @@ void draw2d_page_open(const char* caption, int width, int height);
 void draw2d_page_present(const unsigned char* rgba, int width, int height);
 void draw2d_page_set_scale(int scale);
 void draw2d_page_show_error(const char* title, const char* text);
+void draw2d_page_describe(const char* text);
 }
 
 namespace draw2d {
@@ -64,6 +65,10 @@ void TWebBackend::Present(const TBitmap& client) {
 
 void TWebBackend::ShowError(std::string_view title, std::string_view text) {
   draw2d_page_show_error(std::string(title).c_str(), std::string(text).c_str());
+}
+
+void TWebBackend::Describe(std::string_view text) {
+  draw2d_page_describe(std::string(text).c_str());
 }
 
 void TWebBackend::OnEvent(std::function<void(const TWindowEvent&)> handler) {

@@ -33,6 +33,10 @@ class TWebBackend : public TWindowBackend {
   // once, and the page takes no clicks until it is dismissed.
   void ShowError(std::string_view title, std::string_view text) override;
 
+  // Names the canvas for assistive technology: what it shows and what a
+  // click on it does. Until then its name is the caption.
+  void Describe(std::string_view text);
+
   // Hands each event the page reports from now on to `handler`.
   void OnEvent(std::function<void(const TWindowEvent&)> handler);
   // Called by the page with an event; ignored without a handler.

@@ -8,6 +8,9 @@ mergeInto(LibraryManager.library, {
     // The element keeps the caption's trailing blank; document.title would
     // strip it.
     title.textContent = UTF8ToString(caption);
+    // The page's heading, and the canvas's name until the program describes it.
+    document.getElementById('draw2d-heading').textContent = title.textContent;
+    canvas.setAttribute('aria-label', title.textContent);
     canvas.width = width;
     canvas.height = height;
 
@@ -18,20 +21,61 @@ mergeInto(LibraryManager.library, {
       return [Math.floor((event.clientX - rect.left) * canvas.width / rect.width),
               Math.floor((event.clientY - rect.top) * canvas.height / rect.height)];
     }
-    // Pointer events cover the mouse, a pen and a finger alike. A press
-    // captures the pointer, so its release is reported wherever it happens,
-    // as a desktop window reports a release outside it.
+    // Pointer events cover the mouse, a pen and a finger alike. Only the
+    // primary pointer presses, and one press is followed by its one release,
+    // as with a desktop mouse: a second finger is ignored. A press captures
+    // the pointer, so its release is reported wherever it happens, as a
+    // desktop window reports a release outside it.
+    var pressing = null;  // the pointerId of the press under way
+    function release(x, y) {
+      pressing = null;
+      _draw2d_web_mouse(2, x, y);
+    }
     canvas.addEventListener('pointerdown', function (event) {
-      if (event.button !== 0) return;
+      if (event.button !== 0 || !event.isPrimary || pressing !== null) return;
+      pressing = event.pointerId;
       canvas.setPointerCapture(event.pointerId);
       var at = pixel(event);
       _draw2d_web_mouse(1, at[0], at[1]);
     });
     canvas.addEventListener('pointerup', function (event) {
-      if (event.button !== 0) return;
+      if (event.pointerId !== pressing) return;
       var at = pixel(event);
-      _draw2d_web_mouse(2, at[0], at[1]);
+      release(at[0], at[1]);
     });
+    // A press the browser takes back (a scroll, a palm, a lost capture) ends
+    // off the canvas, where a release clicks nothing.
+    function abandon(event) {
+      if (event.pointerId === pressing) release(-1, -1);
+    }
+    canvas.addEventListener('pointercancel', abandon);
+    canvas.addEventListener('lostpointercapture', abandon);
+
+    // Enter (on its press) and Space (on its release) click the canvas, as
+    // they do any button: a press and a release at its middle.
+    function clickByKey() {
+      if (pressing !== null) return;
+      var x = canvas.width >> 1, y = canvas.height >> 1;
+      _draw2d_web_mouse(1, x, y);
+      _draw2d_web_mouse(2, x, y);
+    }
+    var spacePressed = false;  // on the canvas: a release elsewhere clicks nothing
+    canvas.addEventListener('keydown', function (event) {
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      // Ours alone: no scrolling, and no Enter reaching the error dialog's
+      // handler for the dialog this very click may open.
+      event.preventDefault();
+      event.stopPropagation();
+      if (event.key === ' ') spacePressed = true;
+      else if (!event.repeat) clickByKey();
+    });
+    canvas.addEventListener('keyup', function (event) {
+      if (event.key !== ' ' || !spacePressed) return;
+      event.preventDefault();
+      spacePressed = false;
+      clickByKey();
+    });
+    canvas.addEventListener('blur', function () { spacePressed = false; });
 
     // The device pixel ratio now, and again whenever it changes (a zoom, a
     // move to a screen of another density).
@@ -67,6 +111,11 @@ mergeInto(LibraryManager.library, {
     var shown = Number(canvas.dataset.frames || 0) + 1;
     canvas.dataset.frames = String(shown);
     if (shown === 1) performance.mark('draw2d-first-frame');
+  },
+
+  // What the canvas shows and what clicking it does, for assistive technology.
+  draw2d_page_describe: function (text) {
+    document.getElementById('draw2d-canvas').setAttribute('aria-label', UTF8ToString(text));
   },
 
   draw2d_page_show_error: function (title, text) {

@@ -219,8 +219,14 @@ run-web: web
 # The pages in Debian's headless chromium, driven through the DevTools
 # protocol; then the plotting library's suite compiled to WebAssembly too and
 # run under node (web-plot), the arithmetic the page's picture rests on.
+# The page's tests, in three browser engines (WebKitGTK on a private X
+# server), with the packages they load into the page (axe-core) installed as
+# tests/web/package-lock.json pins them.
 test-web: web
-	ctest --preset web
+	@mkdir -p build/web/test-deps
+	@cp tests/web/package.json tests/web/package-lock.json build/web/test-deps/
+	cd build/web/test-deps && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
+	scripts/with-xvfb ctest --preset web
 	@cmake --preset web-plot >/dev/null
 	cmake --build --preset web-plot -j $(JOBS)
 	ctest --preset web-plot

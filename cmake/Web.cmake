@@ -36,17 +36,34 @@ if(BUILD_TESTING)
   set_target_properties(error-box-probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 endif()
 
-# The pages in Debian's headless chromium, through the DevTools protocol:
-# the picture pixel for pixel against the golden ones at device pixel ratios
-# 1 and 2, and the error dialog. Python from Debian, for its websocket module.
+# The pages in three browser engines (Debian's chromium, firefox-esr and
+# WebKitGTK), each through its own remote protocol: the picture pixel for
+# pixel against the golden ones at several device pixel ratios, the error
+# dialog, the keyboard with the accessibility audit, and in chromium touch
+# input. Python from Debian, for its websocket module; WebKitGTK needs the X
+# server make test-web starts. The audit's script comes from the packages
+# make test-web installs into test-deps/ as tests/web/package-lock.json pins.
 include(CTest)
 if(BUILD_TESTING)
   set(page_test ${PROJECT_SOURCE_DIR}/tests/web/page_test.py)
-  add_test(NAME web.picture
-    COMMAND /usr/bin/python3 ${page_test} picture $<TARGET_FILE:draw2d>
-            ${PROJECT_SOURCE_DIR}/tests/golden ${PROJECT_BINARY_DIR}/tests/picture)
-  add_test(NAME web.error_box
-    COMMAND /usr/bin/python3 ${page_test} error-box $<TARGET_FILE:error-box-probe>
-            ${PROJECT_BINARY_DIR}/tests/error-box)
-  set_tests_properties(web.picture web.error_box PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set(golden ${PROJECT_SOURCE_DIR}/tests/golden)
+  set(axe_script ${PROJECT_BINARY_DIR}/test-deps/node_modules/axe-core/axe.min.js)
+  foreach(engine chromium firefox webkit)
+    set(out ${PROJECT_BINARY_DIR}/tests/${engine})
+    add_test(NAME web.${engine}.picture
+      COMMAND /usr/bin/python3 ${page_test} ${engine} picture $<TARGET_FILE:draw2d> ${golden}
+              ${out}/picture)
+    add_test(NAME web.${engine}.error_box
+      COMMAND /usr/bin/python3 ${page_test} ${engine} error-box $<TARGET_FILE:error-box-probe>
+              ${out}/error-box)
+    add_test(NAME web.${engine}.keyboard
+      COMMAND /usr/bin/python3 ${page_test} ${engine} keyboard $<TARGET_FILE:draw2d> ${golden}
+              ${out}/keyboard ${axe_script})
+    set_tests_properties(web.${engine}.picture web.${engine}.error_box web.${engine}.keyboard
+      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+  add_test(NAME web.chromium.touch
+    COMMAND /usr/bin/python3 ${page_test} chromium touch $<TARGET_FILE:draw2d> ${golden}
+            ${PROJECT_BINARY_DIR}/tests/chromium/touch)
+  set_tests_properties(web.chromium.touch PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

@@ -21,7 +21,9 @@ TSnapshot RenderSnapshot(const TSnapshotRequest& request) {
   backend.PostClick(width / 2, height / 2, request.Clicks);
   application.Run(form);
 
-  TSnapshot snapshot{application.TakeFrame(), {}};
+  // What the window shows, without composing a copy of it where the picture
+  // alone is that.
+  TSnapshot snapshot{form.TakeClientImage(), {}};
   for (const auto& box : backend.ErrorBoxes())
     snapshot.ErrorBoxes.push_back(box.Text);
   return snapshot;

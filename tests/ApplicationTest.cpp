@@ -121,6 +121,34 @@ TEST(Application, StepsGiveWhatTheLoopGives) {
   EXPECT_FALSE(stepped.application.Dispatch(stepped.form, {TKind::Close, 0, 0}));
 }
 
+// The client image handed over at the end is what painting the client gives:
+// the picture itself, taken without a copy, where it alone makes up the client
+// area as it is; composed where it is stretched, or leaves the form's colour
+// showing.
+TEST(MainWindow, ClientImageTakenAtTheEndIsThePaintedClient) {
+  struct Case {
+    int Width;
+    int Height;
+    bool PictureTaken;
+  };
+  for (const Case c : {Case{270, 275, true}, Case{540, 550, false}, Case{100, 100, false},
+                       Case{270, 300, false}}) {
+    TDraw2D form;
+    form.SetClientSize(c.Width, c.Height);
+    form.Triangle();
+    TBitmap painted;
+    form.PaintClient(painted);
+    EXPECT_EQ(form.TakeClientImage(), painted) << c.Width << " x " << c.Height;
+    EXPECT_EQ(form.Image1->Picture() == nullptr, c.PictureTaken) << c.Width << " x " << c.Height;
+  }
+  ProbeForm unstretched;  // a picture of the client's size, not stretched: as it is
+  unstretched.image.Canvas().Rectangle(3, 4, 20, 30);
+  TBitmap painted;
+  unstretched.PaintClient(painted);
+  EXPECT_EQ(unstretched.TakeClientImage(), painted);
+  EXPECT_EQ(unstretched.image.Picture(), nullptr);
+}
+
 TEST(MainWindow, OpensAsDescribed) {
   THeadlessBackend backend;
   TApplication application(backend, "Draw2D");

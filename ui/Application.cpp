@@ -1,5 +1,7 @@
 #include "ui/Application.hpp"
 
+#include <utility>
+
 namespace draw2d {
 
 std::string ErrorBoxText(std::string_view message) {
@@ -47,8 +49,22 @@ bool TApplication::Dispatch(TForm& form, const TWindowEvent& event) {
 }
 
 void TApplication::Present(const TForm& form) {
+  if (!backend_->ShowsEachFrame()) {
+    unpainted_ = &form;  // composing a frame nobody sees costs a frame's pages
+    return;
+  }
   form.PaintClient(frame_);
   backend_->Present(frame_);
+}
+
+const TBitmap& TApplication::Frame() const {
+  if (unpainted_ != nullptr) std::exchange(unpainted_, nullptr)->PaintClient(frame_);
+  return frame_;
+}
+
+TBitmap TApplication::TakeFrame() {
+  Frame();
+  return std::exchange(frame_, TBitmap());
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -36,11 +36,13 @@ class TApplication {
   void Open(TForm& mainForm);
   bool Dispatch(TForm& form, const TWindowEvent& event);
 
-  // The client image last presented: what the window shows.
-  const TBitmap& Frame() const { return frame_; }
+  // The client image last presented: what the window shows. For a backend
+  // that does not show each frame it is composed here, from the form last
+  // presented, which must still exist.
+  const TBitmap& Frame() const;
   // Hands that image over without a copy, for a caller done with the loop: a
   // frame can be a gigabyte.
-  TBitmap TakeFrame() { return std::exchange(frame_, TBitmap()); }
+  TBitmap TakeFrame();
 
  private:
   void Present(const TForm& form);
@@ -48,7 +50,10 @@ class TApplication {
 
   TWindowBackend* backend_;
   std::string title_;
-  TBitmap frame_;  // reused for every repaint
+  // Reused for every repaint. Composed late for a backend that does not show
+  // each frame: until then unpainted_ names the form it is to show.
+  mutable TBitmap frame_;
+  mutable const TForm* unpainted_ = nullptr;
 };
 
 }  // namespace draw2d

@@ -13,6 +13,19 @@ TCanvas& TImage::Canvas() {
   return *canvas_;
 }
 
+TBitmap TImage::TakePicture() {
+  canvas_.reset();  // it points into the picture
+  TBitmap picture = picture_ ? std::move(*picture_) : TBitmap();
+  picture_.reset();
+  return picture;
+}
+
+bool TImage::PicturesClientAsIs(int clientWidth, int clientHeight) const {
+  if (!picture_ || Left != 0 || Top != 0) return false;
+  const bool ownSize = picture_->Width() == clientWidth && picture_->Height() == clientHeight;
+  return ownSize && (!Stretch || (Width == clientWidth && Height == clientHeight));
+}
+
 void TImage::PaintOnto(TBitmap& client) const {
   if (!picture_) return;
   const int width = Stretch ? Width : picture_->Width();
@@ -56,6 +69,14 @@ void TForm::MouseDown(int x, int y) {
 void TForm::MouseUp(int x, int y) {
   TImage* pressed = std::exchange(pressed_, nullptr);
   if (pressed != nullptr && pressed == ControlAt(x, y) && pressed->OnClick) pressed->OnClick();
+}
+
+TBitmap TForm::TakeClientImage() {
+  if (!controls_.empty() && controls_.back()->PicturesClientAsIs(clientWidth_, clientHeight_))
+    return controls_.back()->TakePicture();
+  TBitmap client;
+  PaintClient(client);
+  return client;
 }
 
 void TForm::PaintClient(TBitmap& client) const {

@@ -36,6 +36,12 @@ class TImage {
   // the bitmap keeps that size for good.
   TCanvas& Canvas();
   const TBitmap* Picture() const { return picture_ ? &*picture_ : nullptr; }
+  // Hands the picture over without a copy, leaving the control as before its
+  // first drawing: the next Canvas() creates a new one.
+  TBitmap TakePicture();
+  // Whether PaintOnto would copy the picture unchanged over the whole of a
+  // client area of this size.
+  bool PicturesClientAsIs(int clientWidth, int clientHeight) const;
 
   bool Contains(int x, int y) const {
     return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
@@ -78,6 +84,11 @@ class TForm {
 
   // The client area as it appears: the form's colour under its controls.
   void PaintClient(TBitmap& client) const;
+  // The same, for a caller done with the form: where the topmost control's
+  // picture makes up the whole client area as it is, that picture itself,
+  // taken from the control, so that an image the size of the window is not
+  // copied; painted otherwise.
+  TBitmap TakeClientImage();
 
  protected:
   TImage& AddImage(int left, int top, int width, int height);

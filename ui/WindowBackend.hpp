@@ -36,6 +36,9 @@ class TWindowBackend {
   virtual TWindowEvent WaitEvent() = 0;
   // Shows a client-sized image of the window's contents.
   virtual void Present(const TBitmap& client) = 0;
+  // Whether Present shows each image as it comes. A window in memory shows
+  // none, so the application composes an image only when one is asked for.
+  virtual bool ShowsEachFrame() const { return true; }
   virtual void ShowError(std::string_view title, std::string_view text) = 0;
 };
 

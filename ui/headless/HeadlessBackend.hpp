@@ -24,6 +24,7 @@ class THeadlessBackend : public TWindowBackend {
   void OpenWindow(const TWindowSettings& settings) override;
   TWindowEvent WaitEvent() override;
   void Present(const TBitmap& client) override;
+  bool ShowsEachFrame() const override { return false; }
   void ShowError(std::string_view title, std::string_view text) override;
 
   const TWindowSettings& Window() const { return window_; }

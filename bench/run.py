@@ -5,6 +5,7 @@ ratios are goals; each pair is measured side by side, interleaved, in this run.
 """
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -39,16 +40,35 @@ def benchmark_medians(program):
             if b["aggregate_name"] == "median"}
 
 
+# What each floor or peer measures, printed under the table: a ratio means
+# only as much as its reference does.
+FLOORS = [
+    "memset: one memset of a surface of the click's size (4 bytes a pixel), its own speed "
+    "in GB/s beside it: the least a click that wipes the surface can cost; it follows the "
+    "machine's memory, so the click's ratio moves with it",
+    "sdl_floor: a bare SDL2 program opening the same window and presenting one white frame "
+    "the same way, from fork to exit",
+    "/bin/true: a process that does nothing, from fork to exit, its minor page faults beside "
+    "it: the part of every whole-process figure that is the machine's, not the program's "
+    "(exec, the loader, page faults, which cost much more on some virtual machines)",
+    "gnuplot png and pngcairo, matplotlib Agg: the same triangle, axes, ticks and labels at "
+    "270 x 275 written as PNG into the same folder in memory (bench/peers/)",
+]
+
+
 def in_process():
     medians = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"))
     us = lambda name: medians[name]["real_time"] / 1000  # noqa: E731 (ns to µs)
     for size in ("270/275", "1920/1080", "3840/2160"):
         click, floor = us(f"Click/{size}"), us(f"MemsetFloor/{size}")
+        width, height = (int(side) for side in size.split("/"))
+        bandwidth = width * height * 4 / (floor * 1000)  # bytes per ns: GB/s
         allocs = medians[f"Click/{size}"].get("allocs/click", 0)
         goal = "<= 3 (and no allocation)" if size == "270/275" else "grows with pixels"
         met = click / floor <= 3 and allocs == 0 if size == "270/275" else None
         row(f"click, {size.replace('/', 'x')} surface ({allocs:g} allocations)",
-            f"{click:.1f} µs", f"memset {floor:.1f} µs", click / floor, goal, met)
+            f"{click:.1f} µs", f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
+            goal, met)
     near, far = us("PlanNearZero"), us("PlanFarFromZero")
     row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",
         far / near, "<= 1.5", far / near <= 1.5)
@@ -101,6 +121,22 @@ def side_by_side(commands, window=False, rounds=3, env=None, runs=10):
     return {name: (statistics.median(t for t, _ in samples),
                    statistics.median(m for _, m in samples))
             for name, samples in results.items()}
+
+
+def page_faults(command):
+    """Minor page faults of one run, from the kernel's count for waited-for
+    children."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_minflt
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return resource.getrusage(resource.RUSAGE_CHILDREN).ru_minflt - before
+
+
+def process_floor():
+    """The cost of any process on this machine, which every whole-process row
+    includes: rows that moved between machines moved by this much."""
+    time, memory = side_by_side({"true": ["/bin/true"]})["true"]
+    row(f"process start to exit, /bin/true ({page_faults(['/bin/true'])} page faults)",
+        f"{time:.1f} ms", f"{memory / 1024:.1f} MB", None, "", None)
 
 
 def start_up():
@@ -169,7 +205,9 @@ def whole_process():
                   "is not installed (make bench installs it when it can)", file=sys.stderr)
     measured = side_by_side(commands, rounds=2)
     time, memory = measured.pop("draw2d-snapshot")
-    row("snapshot to PNG, one click", f"{time:.1f} ms", f"{memory / 1024:.1f} MB", None, "", None)
+    faults = page_faults(commands["draw2d-snapshot"])
+    row(f"snapshot to PNG, one click ({faults} page faults)", f"{time:.1f} ms",
+        f"{memory / 1024:.1f} MB", None, "", None)
     for name, (peer_time, peer_memory) in measured.items():
         speed_goal = peers[name][2]
         row(f"  faster than {name}", f"{peer_time / time:.1f}x", f"{peer_time:.1f} ms",
@@ -206,6 +244,7 @@ def large_snapshot():
 
 in_process()
 extended()
+process_floor()
 start_up()
 windows_start_up()
 whole_process()
@@ -216,3 +255,6 @@ widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor / peer"
 header = ("figure", "value", "floor / peer", "ratio", "goal", "met")
 for line in [header, tuple("-" * w for w in widths)] + rows:
     print(" | ".join(str(cell).ljust(width) for cell, width in zip(line, widths)))
+print("\nWhat the floors and peers measure:")
+for floor in FLOORS:
+    print(f"- {floor}")

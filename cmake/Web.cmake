@@ -30,6 +30,24 @@ endfunction()
 
 draw2d_add_page(draw2d app/Draw2DWeb.cpp)
 
+# Beside the page, for when it is served: what makes it an installable web
+# app kept for offline use (a manifest, the program's icon in the sizes
+# browsers ask for, a service worker). A page opened from a file loads none.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(draw2d_icon ${PROJECT_SOURCE_DIR}/packaging/org.draw2d.Draw2D.svg)
+configure_file(ui/web/draw2d.webmanifest ${PROJECT_BINARY_DIR}/draw2d.webmanifest COPYONLY)
+configure_file(ui/web/ServiceWorker.js ${PROJECT_BINARY_DIR}/draw2d-sw.js COPYONLY)
+configure_file(${draw2d_icon} ${PROJECT_BINARY_DIR}/draw2d.svg COPYONLY)
+set(draw2d_web_icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/draw2d-${size}.png
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output
+            ${PROJECT_BINARY_DIR}/draw2d-${size}.png ${draw2d_icon}
+    DEPENDS ${draw2d_icon} VERBATIM)
+  list(APPEND draw2d_web_icons ${PROJECT_BINARY_DIR}/draw2d-${size}.png)
+endforeach()
+add_custom_target(draw2d-web-app-icons ALL DEPENDS ${draw2d_web_icons})
+
 if(BUILD_TESTING)
   draw2d_add_page(error-box-probe tests/web/ErrorBoxProbe.cpp)
   target_link_libraries(error-box-probe PRIVATE draw2d_plot)
@@ -40,8 +58,8 @@ endif()
 # WebKitGTK), each through its own remote protocol: the picture pixel for
 # pixel against the golden ones at several device pixel ratios, the error
 # dialog, the keyboard with the accessibility audit, and in chromium touch
-# input. Python from Debian, for its websocket module; WebKitGTK needs the X
-# server make test-web starts. The audit's script comes from the packages
+# input and the installable web app. Python from Debian, for its websocket
+# module; WebKitGTK needs the X server make test-web starts. The audit's script comes from the packages
 # make test-web installs into test-deps/ as tests/web/package-lock.json pins.
 include(CTest)
 if(BUILD_TESTING)
@@ -62,8 +80,10 @@ if(BUILD_TESTING)
     set_tests_properties(web.${engine}.picture web.${engine}.error_box web.${engine}.keyboard
       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   endforeach()
-  add_test(NAME web.chromium.touch
-    COMMAND /usr/bin/python3 ${page_test} chromium touch $<TARGET_FILE:draw2d> ${golden}
-            ${PROJECT_BINARY_DIR}/tests/chromium/touch)
-  set_tests_properties(web.chromium.touch PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  foreach(test touch installable)
+    add_test(NAME web.chromium.${test}
+      COMMAND /usr/bin/python3 ${page_test} chromium ${test} $<TARGET_FILE:draw2d> ${golden}
+              ${PROJECT_BINARY_DIR}/tests/chromium/${test})
+    set_tests_properties(web.chromium.${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
 endif()

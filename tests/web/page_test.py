@@ -29,6 +29,13 @@ each against the same golden pictures.
       picture as it was and the program never sees a press without its
       release; a tap draws the picture.
 
+  page_test.py chromium installable PAGE GOLDEN_DIR OUTPUT_DIR
+      Served over HTTP, the page is an installable web app: its manifest
+      parses, chromium reports no installability error, its service worker
+      becomes active; with the server stopped a reload still shows the
+      prompt and draws the picture, and a new page, once served, is taken.
+      Opened from a file it loads nothing beside it.
+
 Exit status 0 when everything matches, 1 on a failure (the actual screenshot
 and the wrong pixels are written to OUTPUT_DIR), 77 when the engine's browser
 or the WebSocket module is missing.
@@ -37,6 +44,7 @@ or the WebSocket module is missing.
 import http.server
 import json
 import os
+import shutil
 import sys
 import threading
 import time
@@ -275,15 +283,86 @@ def touch_test(browser, page, golden_dir, out_dir):
         print(f"checked: {what}")
 
 
+def serve_copy(page, site, port=0):
+    """Serves a copy of the page's folder from SITE (made by the first call),
+    on PORT or a free one."""
+    if not os.path.isdir(site):
+        shutil.copytree(os.path.dirname(page), site,
+                        ignore=lambda folder, names: [n for n in names
+                                                      if os.path.isdir(os.path.join(folder, n))])
+    handler = lambda *args, **kw: QuietHandler(*args, directory=site, **kw)  # noqa: E731
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def stop_serving(server):
+    server.shutdown()
+    server.server_close()
+
+
+def installable_test(browser, page, golden_dir, out_dir):
+    golden = golden_pictures(golden_dir)
+    browser.open("file://" + page, 1)
+    browser.wait_for_frames(1, "the first frame from the file")
+    if browser.evaluate("document.querySelector('link[rel=manifest]') !== null"):
+        fail("opened from a file, the page links its manifest")
+    site = os.path.join(out_dir, "site")
+    shutil.rmtree(site, ignore_errors=True)
+    server = serve_copy(page, site)
+    port = server.server_port
+    url = f"http://127.0.0.1:{port}/{os.path.basename(page)}"
+    try:
+        browser.open(url, 1)
+        browser.wait_for_frames(1, "the first frame served")
+        browser.wait_for("navigator.serviceWorker.ready.then(r => r.active.state === 'activated')",
+                         "the service worker to be active")
+        manifest = browser.call("Page.getAppManifest")
+        errors = manifest.get("errors", [])
+        name = browser.evaluate("fetch('draw2d.webmanifest').then(r => r.json()).then(m => m.name)")
+        if errors or name != "Draw2D":
+            fail(f"the manifest: errors {errors}, name {name!r}")
+        else:
+            print(f"ok: the manifest {manifest.get('url')} parses, named {name!r}")
+        installability = browser.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        if installability:
+            fail(f"not installable: {installability}")
+        else:
+            print("ok: chromium reports no installability error")
+    finally:
+        stop_serving(server)
+    browser.open(url, 1)
+    browser.wait_for_frames(1, "the first frame with the server stopped")
+    check_picture(browser, "offline-prompt", golden["prompt"], 1, out_dir)
+    x, y, width, height = browser.canvas_rect()
+    browser.click_canvas_and_wait(x + width / 2, y + height / 2)
+    check_picture(browser, "offline-triangle", golden["triangle"], 1, out_dir)
+    # A new page served at the same address replaces the kept one.
+    with open(os.path.join(site, os.path.basename(page)), "r+") as served:
+        text = served.read().replace("<title>", '<meta name="draw2d-serving" content="2"><title>', 1)
+        served.seek(0)
+        served.write(text)
+    server = serve_copy(page, site, port)
+    try:
+        browser.open(url, 1)
+        browser.wait_for_frames(1, "the first frame of the new page")
+        if browser.evaluate("document.querySelector('meta[name=draw2d-serving]') === null"):
+            fail("a new page served is not taken")
+        else:
+            print("ok: a new page served is taken")
+    finally:
+        stop_serving(server)
+
+
 def main(argv):
-    tests = {"picture": 5, "error-box": 4, "keyboard": 6, "touch": 5}
+    tests = {"picture": 5, "error-box": 4, "keyboard": 6, "touch": 5, "installable": 5}
     if len(argv) < 3 or argv[1] not in browsers.ENGINES or tests.get(argv[2]) != len(argv) - 1:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     engine_name, test = argv[1], argv[2]
     engine = browsers.ENGINES[engine_name]
-    if test == "touch" and not engine["touch"]:
-        print(f"{engine_name} cannot emulate touch input", file=sys.stderr)
+    if test in ("touch", "installable") and engine_name != "chromium":
+        print(f"{test}: chromium only", file=sys.stderr)
         return 2
     page, out_dir = os.path.abspath(argv[3]), os.path.abspath(argv[-1 if test != "keyboard" else -2])
     if not os.path.isfile(page):
@@ -305,8 +384,10 @@ def main(argv):
             error_box_test(browser, page)
         elif test == "keyboard":
             keyboard_test(browser, engine, page, os.path.abspath(argv[4]), out_dir, argv[6])
-        else:
+        elif test == "touch":
             touch_test(browser, page, os.path.abspath(argv[4]), out_dir)
+        else:
+            installable_test(browser, page, os.path.abspath(argv[4]), out_dir)
     except RuntimeError as error:
         fail(str(error))
     finally:

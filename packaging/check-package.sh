@@ -59,7 +59,7 @@ purge() {
          "$(diff "$work/before" "$work/purged" | grep '^[<>]' | tr '\n' ' ')"
   fi
   rm -rf "$work"
-  ((failures == 0)) || { echo "$failures failure(s)"; exit 1; }
+  ((failures == 0)) || { echo "package check failed: $failures failure(s)"; exit 1; }
   echo "package check passed"
 }
 trap purge EXIT

@@ -5,8 +5,9 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('draw2d-canvas');
     var title = document.querySelector('title');
     if (!title) title = document.head.appendChild(document.createElement('title'));
-    // The element keeps the caption's trailing blank; document.title would
-    // strip it.
+    // The element's text keeps the caption's trailing blank, which reading
+    // document.title strips (setting it keeps it): the heading and the name
+    // are copied from the element, not from document.title.
     title.textContent = UTF8ToString(caption);
     // The page's heading, and the canvas's name until the program describes it.
     document.getElementById('draw2d-heading').textContent = title.textContent;

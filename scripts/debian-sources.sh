@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build dependencies from Debian's source packages
 # (build-windows-deps, build-web-deps): finding the source packages apt
 # fetches, with the deb-src entries that needs, and the recipe's hash. The
@@ -5,6 +6,7 @@
 # defines die.
 
 debian_sources=$(realpath "${BASH_SOURCE[0]}")
+: "${script:?the caller sets script}" "${name:?the caller sets name}"
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 apt_get=(apt-get -o DPkg::Lock::Timeout=300)
@@ -16,10 +18,34 @@ seconds_since() {
   printf '%d.%02d s\n' $((hundredths / 100)) $((hundredths % 100))
 }
 
-# The hash of what a prefix is built by: the caller and this file. Part of
-# the prefix's key, so that a changed recipe builds anew.
+# The hash of what a prefix is built by: the caller and this file, without
+# their whole-line comments ("# " or a lone "#"; not "#define" in a here
+# document). Part of the prefix's key, so that a changed recipe builds anew
+# and a changed comment or linter directive does not.
 recipe_hash() {
-  cat "$script" "$debian_sources" | sha256sum | cut -c1-64
+  grep -hvE '^[[:space:]]*#( |$)' "$script" "$debian_sources" | sha256sum | cut -c1-64
+}
+
+# The folder that keeps finished prefixes of KIND (windows-deps, web-deps) as
+# tarballs, outside the checkout, or nothing for none:
+# DRAW2D_DEPS_CACHE/KIND when that is set, and none when it is "none"
+# (scripts/check-reproducible builds each copy's libraries anew); else the
+# machine's cache as root, the user's otherwise.
+deps_cache_dir() {
+  if [[ -n ${DRAW2D_DEPS_CACHE:-} ]]; then
+    [[ $DRAW2D_DEPS_CACHE == none ]] || echo "$DRAW2D_DEPS_CACHE/$1"
+  elif [[ $(id -u) -eq 0 ]]; then
+    echo "/var/cache/draw2d/$1"
+  else
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/draw2d/$1"
+  fi
+}
+
+# prune_cache FOLDER PATTERN: keeps the three newest files of FOLDER whose
+# names match PATTERN, and deletes the others.
+prune_cache() {
+  find "$1" -maxdepth 1 -type f -name "$2" -printf '%T@ %p\n' | sort -rn | tail -n +4 |
+    cut -d ' ' -f 2- | xargs -r -d '\n' rm -f
 }
 
 # The .dsc file names apt would fetch now for the source packages given, one

@@ -2,11 +2,9 @@
 // app/Draw2D.cpp, shown on the page's canvas. main opens the window and
 // returns; the browser then hands each click over as it comes, and the
 // runtime, with the objects below, stays for the life of the page.
-#include <cstdio>
-#include <exception>
-
 #include "app/Taviro_U.hpp"
 #include "ui/Application.hpp"
+#include "ui/ProgramMain.hpp"
 #include "ui/web/WebBackend.hpp"
 
 namespace {
@@ -29,16 +27,11 @@ void DescribeThePicture(draw2d::TWebBackend& backend, draw2d::TDraw2D& form) {
 }  // namespace
 
 int main() {
-  try {
+  return draw2d::ProgramMain("draw2d", kTitle, [] {
     static draw2d::TWebBackend backend;
     static draw2d::TApplication Application(backend, kTitle);
     static draw2d::TDraw2D Draw2D;
     draw2d::ServeInPage(backend, Application, Draw2D);
     DescribeThePicture(backend, Draw2D);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "draw2d: %s\n", error.what());
-    draw2d::ShowStartupError(kTitle, draw2d::ErrorBoxText(error.what()));
-    return 1;
-  }
+  });
 }

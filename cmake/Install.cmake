@@ -49,6 +49,15 @@ if(NOT newest_release MATCHES "version=\"${PROJECT_VERSION}\"")
                       "'${newest_release}'; it must be version ${PROJECT_VERSION}")
 endif()
 
+# Nor may a manual page's header name another version than --version prints.
+foreach(page IN ITEMS draw2d.1 draw2d-snapshot.1)
+  file(STRINGS ${packaging_dir}/${page} page_header REGEX "^\\.TH " LIMIT_COUNT 1)
+  if(NOT page_header MATCHES " \"Draw2D ${PROJECT_VERSION}\" ")
+    message(FATAL_ERROR "packaging/${page}'s header is '${page_header}'; "
+                        "it must name \"Draw2D ${PROJECT_VERSION}\"")
+  endif()
+endforeach()
+
 # Manual pages and the changelog are installed compressed. gzip -n leaves the
 # name and time out of the header, so the same sources give the same bytes.
 # The shell's redirection needs the folder: Ninja makes an output's folder

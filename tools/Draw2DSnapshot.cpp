@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,12 @@ std::string Usage() {
          " (the frame takes W x H x 4 bytes of memory);\n"
          "               the drawing surface keeps its first size and is shown stretched\n"
          "  OUTPUT.png   replaced whole, or left as it was on failure; '-' writes to\n"
-         "               standard output; a device, FIFO or socket is written into\n";
+         "               standard output; a device, FIFO or socket is written into\n"
+         "  --version    print the name and version and exit\n";
 }
+
+// The name and version on one line, as GNU programs print them.
+constexpr const char* kVersionLine = "draw2d-snapshot (Draw2D) " DRAW2D_VERSION "\n";
 
 struct UsageError {
   std::string message;
@@ -67,6 +72,7 @@ struct Arguments {
   draw2d::TSnapshotRequest request;
   std::string output;
   bool help = false;
+  bool version = false;
 };
 
 // `argv` as UTF-8, the program's name first.
@@ -77,6 +83,8 @@ Arguments Parse(const std::vector<std::string>& argv) {
     const bool hasValue = i + 1 < argv.size();
     if (argument == "--help" || argument == "-h") {
       arguments.help = true;
+    } else if (argument == "--version") {
+      arguments.version = true;
     } else if (argument == "--clicks" && hasValue) {
       const std::string_view value = argv[++i];
       const auto clicks = ParseCount(value, 0, kMaxClicks);
@@ -94,7 +102,8 @@ Arguments Parse(const std::vector<std::string>& argv) {
       throw UsageError{"one output file only"};
     }
   }
-  if (!arguments.help && arguments.output.empty()) throw UsageError{"no output file given"};
+  if (!arguments.help && !arguments.version && arguments.output.empty())
+    throw UsageError{"no output file given"};
   return arguments;
 }
 
@@ -138,8 +147,9 @@ void PrintError(const std::string& line) {
 int Run(const std::vector<std::string>& argv) {
   try {
     const Arguments arguments = Parse(argv);
-    if (arguments.help) {
-      std::cout << Usage();
+    if (arguments.help || arguments.version) {
+      std::cout << (arguments.help ? Usage() : kVersionLine) << std::flush;
+      if (!std::cout) throw std::runtime_error("cannot write to standard output");
       return 0;
     }
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);

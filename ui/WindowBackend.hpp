@@ -42,4 +42,9 @@ class TWindowBackend {
   virtual void ShowError(std::string_view title, std::string_view text) = 0;
 };
 
+// A failed start, reported where it can be seen, before any window exists (so
+// no backend object can carry it): each backend defines it, and a program
+// links one backend. Called after the reason has gone to standard error.
+void ShowStartupError(std::string_view title, std::string_view text);
+
 }  // namespace draw2d

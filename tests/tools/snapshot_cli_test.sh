@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # draw2d-snapshot as a user runs it: its arguments, its failures, and the
 # README's picture, which must be what the command renders now.
-# usage: snapshot_cli_test.sh DRAW2D_SNAPSHOT SOURCE_DIR
+# usage: snapshot_cli_test.sh DRAW2D_SNAPSHOT SOURCE_DIR VERSION
 set -uo pipefail
-snapshot=$1 source_dir=$2
+snapshot=$1 source_dir=$2 version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,6 +27,21 @@ help=$("$snapshot" --help) || fail "--help exited with status $?"
 for phrase in "--clicks N" "$clicks_range" "--size WxH" "$size_range" "'-'"; do
   [[ "$help" == *"$phrase"* ]] || fail "--help does not say '$phrase'"
 done
+[[ "$help" == *"--version"* ]] || fail "--help does not list --version"
+
+# --version: the name and the project's version on one line, exit 0, whatever
+# else is given; a line that cannot be written is an error.
+for arguments in "--version" "--version --clicks 3" "$work/x.png --version"; do
+  # shellcheck disable=SC2086 # each case is a list of words
+  printed=$("$snapshot" $arguments) || fail "$arguments: exit status $?"
+  [[ "$printed" == "draw2d-snapshot (Draw2D) $version" ]] ||
+    fail "$arguments printed '$printed', not 'draw2d-snapshot (Draw2D) $version'"
+done
+if [[ -w /dev/full ]]; then
+  stderr=$("$snapshot" --version 2>&1 >/dev/full); status=$?
+  [[ $status -eq 2 && "$stderr" == "draw2d-snapshot: cannot write to standard output" ]] ||
+    fail "--version into a full device: exit status $status, '$stderr'"
+fi
 expect_usage_error "no output" --clicks 1
 saying=$clicks_range
 for count in -1 1000001 1e3 ""; do

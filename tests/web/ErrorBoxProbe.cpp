@@ -3,12 +3,10 @@
 // run-time error, which the application shows in the page's error dialog.
 // Each click's line shows that the page went on after the dialog before it.
 // Built beside the program's page for the tests only; it never ships.
-#include <cstdio>
-#include <exception>
-
 #include "plot/RunError.hpp"
 #include "ui/Application.hpp"
 #include "ui/Controls.hpp"
+#include "ui/ProgramMain.hpp"
 #include "ui/web/WebBackend.hpp"
 
 namespace draw2d {
@@ -38,14 +36,10 @@ class TProbeForm : public TForm {
 }  // namespace draw2d
 
 int main() {
-  try {
+  return draw2d::ProgramMain("error-box-probe", "Draw2D", [] {
     static draw2d::TWebBackend backend;
     static draw2d::TApplication application(backend, "Draw2D");
     static draw2d::TProbeForm form;
     draw2d::ServeInPage(backend, application, form);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "error-box-probe: %s\n", error.what());
-    return 1;
-  }
+  });
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Without a display draw2d says why on exactly one line of standard error,
-# naming the display it was given, and exits 1.
+# naming the display it was given, and exits 1; asked for --version it needs
+# none, prints its name and the project's version on one line and exits 0.
+# usage: no_display_test.sh DRAW2D VERSION
 set -uo pipefail
-draw2d=$1
+draw2d=$1 version=$2
 
 # A display number no X server listens on here.
 number=90
@@ -31,6 +33,25 @@ expect() {
 expect "nothing set" '^draw2d: .*DISPLAY is not set'
 expect "DISPLAY names no server" "^draw2d: cannot open a window on display \"$silent\" \\(SDL_Init: .+\\)$" \
   DISPLAY="$silent"
+
+# Among other arguments too, which draw2d ignores.
+for arguments in "--version" "--version extra" "extra --version"; do
+  # shellcheck disable=SC2086 # each case is a list of words
+  printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$draw2d" $arguments 2>&1)
+  status=$?
+  if [[ $status -ne 0 || "$printed" != "draw2d (Draw2D) $version" ]]; then
+    echo "FAIL $arguments: exit $status and '$printed', expected 0 and 'draw2d (Draw2D) $version'"
+    failures=$((failures + 1))
+  fi
+done
+if [[ -w /dev/full ]]; then
+  stderr=$(timeout 20 "$draw2d" --version 2>&1 >/dev/full)
+  status=$?
+  if [[ $status -ne 1 || "$stderr" != "draw2d: cannot write to standard output" ]]; then
+    echo "FAIL --version into a full device: exit $status, '$stderr'"
+    failures=$((failures + 1))
+  fi
+fi
 
 [[ $failures -eq 0 ]] && echo "no-display test passed"
 exit $((failures > 0))

@@ -34,4 +34,7 @@ void THeadlessBackend::ShowError(std::string_view title, std::string_view text) 
   errorBoxes_.push_back({std::string(title), std::string(text)});
 }
 
+// Nobody looks at a window in memory: the line on standard error is the report.
+void ShowStartupError(std::string_view /*title*/, std::string_view /*text*/) {}
+
 }  // namespace draw2d

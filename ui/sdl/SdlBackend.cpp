@@ -281,6 +281,9 @@ void TSdlBackend::Present(const TBitmap& client) {
   if (SDL_UpdateWindowSurface(window) != 0) RaiseSdlError("SDL_UpdateWindowSurface");
 }
 
+// A Windows program started from the Start menu has no console for the line it
+// prints, so there the text is also shown in an error box. Elsewhere the line
+// on standard error is the report.
 void ShowStartupError([[maybe_unused]] std::string_view title,
                       [[maybe_unused]] std::string_view text) {
 #ifdef _WIN32

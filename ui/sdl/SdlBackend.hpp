@@ -33,10 +33,4 @@ class TSdlBackend : public TWindowBackend {
   std::unique_ptr<State> state_;
 };
 
-// Where a failed start can be seen: a Windows program started from the Start
-// menu has no console for the line it prints, so there it also shows the text
-// in an error box under `title`, before any window exists. Elsewhere the line
-// on standard error is the report, and this does nothing.
-void ShowStartupError(std::string_view title, std::string_view text);
-
 }  // namespace draw2d

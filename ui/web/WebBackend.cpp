@@ -63,8 +63,10 @@ void TWebBackend::Present(const TBitmap& client) {
   draw2d_page_present(rgba_.data(), client.Width(), client.Height());
 }
 
+// The page's dialog needs no canvas behind it, so a failed start shows the
+// same dialog as an error while the window is open.
 void TWebBackend::ShowError(std::string_view title, std::string_view text) {
-  draw2d_page_show_error(std::string(title).c_str(), std::string(text).c_str());
+  ShowStartupError(title, text);
 }
 
 void TWebBackend::Describe(std::string_view text) {

@@ -52,7 +52,4 @@ class TWebBackend : public TWindowBackend {
 // all three outliving main (static storage).
 void ServeInPage(TWebBackend& backend, TApplication& application, TForm& form);
 
-// A failed start: the error dialog under `title`, with no window behind it.
-void ShowStartupError(std::string_view title, std::string_view text);
-
 }  // namespace draw2d

@@ -123,6 +123,22 @@ TEST_F(CanvasTest, RectangleRightAndBottomEdgesAreExclusive) {
                    }));
 }
 
+// With the pen in the brush's colour the outline only widens the filled area:
+// by nothing for a one-pixel pen, as a wipe draws, and by the pen's square
+// about each border pixel for wider ones.
+TEST_F(CanvasTest, RectangleWithAPenOfTheBrushsColourFillsItsOutlineToo) {
+  for (const int width : {1, 2, 3}) {
+    bitmap.Reset(8, 6, clWhite);
+    canvas.Pen = {kFill, width};
+    canvas.Rectangle(2, 1, 6, 5);
+    TBitmap expected(8, 6, clWhite);
+    const int before = width / 2;
+    const int after = width - before;
+    expected.FillRect({2 - before, 1 - before, 5 + after, 4 + after}, kFill);
+    EXPECT_EQ(bitmap, expected) << "pen " << width;
+  }
+}
+
 TEST_F(CanvasTest, DrawingFarOutsideIsClippedWithBoundedWork) {
   Line(INT_MIN, 2, INT_MAX, 2);              // a row through the whole bitmap
   Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // passes the bitmap's diagonal

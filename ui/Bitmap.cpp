@@ -22,6 +22,21 @@ void TBitmap::Reset(int width, int height, TColor fill) {
 
 namespace {
 
+// Sets count pixels from first on, four at a time: the compiler joins the four
+// stores into one (std::fill_n stores one pixel at a time), and text cells and
+// the pen's runs are mostly a few dozen pixels wide.
+void FillRow(TColor* first, std::size_t count, TColor color) {
+  TColor* const end = first + count;
+  for (; end - first >= 4; first += 4) {
+    first[0] = color;
+    first[1] = color;
+    first[2] = color;
+    first[3] = color;
+  }
+  for (; first != end; ++first)
+    *first = color;
+}
+
 // Sets count pixels from first on. A few are stored one by one; copies double
 // them into a block of 16 KiB, which then copies on to the end. Copies this
 // large run at the speed of memset (the processor writes whole cache lines
@@ -31,7 +46,7 @@ void FillPixels(TColor* first, std::size_t count, TColor color) {
   constexpr std::size_t kStored = 64;
   constexpr std::size_t kBlock = 4096;
   std::size_t block = std::min(count, kStored);
-  std::fill_n(first, block, color);
+  FillRow(first, block, color);
   for (; block < kBlock && block < count; block *= 2)
     std::memcpy(first + block, first, std::min(block, count - block) * sizeof(TColor));
   block = std::min(block, count);
@@ -51,17 +66,18 @@ void TBitmap::FillRect(const TRect& area, TColor color) {
     FillPixels(first, width * static_cast<std::size_t>(clipped.Bottom - clipped.Top), color);
     return;
   }
-  std::fill_n(first, width, color);
+  FillRow(first, width, color);
   // Wide areas copy the first row into the others, which runs at the speed of
   // memcpy where a fill loop would not; pen stamps and the like are too narrow
   // to gain from it.
   constexpr std::size_t kCopyFrom = 32;
-  for (auto y = clipped.Top + 1; y < clipped.Bottom; ++y) {
-    TColor* const row = Row(static_cast<int>(y)) + clipped.Left;
+  const auto stride = static_cast<std::size_t>(width_);
+  TColor* row = first + stride;
+  for (auto y = clipped.Top + 1; y < clipped.Bottom; ++y, row += stride) {
     if (width >= kCopyFrom) {
       std::memcpy(row, first, width * sizeof(TColor));
     } else {
-      std::fill_n(row, width, color);
+      FillRow(row, width, color);
     }
   }
 }

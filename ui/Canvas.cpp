@@ -155,8 +155,10 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
   if (inside.Empty()) return;
   target_->FillRect(inside, Brush.Color);
 
-  // The border pixels, each stamped with the pen: four bands.
+  // The border pixels, each stamped with the pen: four bands. A one-pixel pen
+  // of the brush's colour sets them to what they are (a wipe draws so).
   const std::int64_t w = std::max(Pen.Width, 1);
+  if (w == 1 && Pen.Color == Brush.Color) return;
   const std::int64_t before = w / 2;
   const std::int64_t after = w - before;
   const std::int64_t right = std::int64_t{x2} - 1;

@@ -19,6 +19,10 @@ function(draw2d_add_page target source)
     # main returns at once; the runtime stays for the events that follow.
     -sEXIT_RUNTIME=0
     -sALLOW_MEMORY_GROWTH=1
+    # No files: the font is in the code and nothing is read or written. Left
+    # in, emscripten's file system is a sixth of the page, parsed before the
+    # first frame (bench/page_first_frame.py).
+    -sFILESYSTEM=0
     # emscripten 3.1.6 calls its HTML minifier wrongly (a list in the command
     # line); the shell is small and written by hand.
     -sMINIFY_HTML=0

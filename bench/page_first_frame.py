@@ -1,0 +1,110 @@
+"""The page's time from navigation to its first frame, beside the time a page
+showing the same prompt as a static image (tests/golden/prompt.png in an
+<img>) takes to show it; both opened from the disk in one headless chromium,
+interleaved, and the median of each taken.
+
+  python3 bench/page_first_frame.py [PAGE] [--rounds N]
+
+PAGE defaults to build/web/draw2d.html (`make web`). Prints one row; bench/run.py
+takes the same row from first_frame_rows().
+
+Both times are the moment the picture is ready to be painted, on the page's
+own clock (navigation is 0): the page marks 'draw2d-first-frame' when it hands
+its first frame to the canvas (ui/web/WebBackend.js); the image page marks
+'image-first-frame' when its image is decoded.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "web"))
+
+from browsers import Chromium  # noqa: E402 (after the path it is found on)
+
+PAGE = os.path.join(SOURCE, "build", "web", "draw2d.html")
+PROMPT = os.path.join(SOURCE, "tests", "golden", "prompt.png")
+GOAL = 2.0
+ROUNDS = 15
+
+# The static counterpart: the same picture, at the same corner, marked when
+# decoded, which is when the page's canvas has its pixels too.
+IMAGE_PAGE = """<!doctype html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Draw2D</title>
+<style>html, body { margin: 0; padding: 0; background: #d4d4d4; }
+img { display: block; image-rendering: pixelated; }</style></head>
+<body><img id="prompt" src="prompt.png" alt="Click on me!">
+<script>
+document.getElementById('prompt').decode().then(() => performance.mark('image-first-frame'));
+</script>
+</body>
+</html>
+"""
+
+
+def mark_time(browser, url, mark):
+    """Milliseconds from navigation to the page's performance mark."""
+    browser.call("Page.navigate", url="about:blank")
+    browser.wait_for("location.href === 'about:blank'", "the blank page")
+    browser.call("Page.navigate", url=url)
+    query = f"performance.getEntriesByName({mark!r}).map(e => e.startTime)[0]"
+    return browser.wait_for(f"location.href === {url!r} && {query}", f"the mark {mark}")
+
+
+def image_page(folder):
+    shutil.copy(PROMPT, os.path.join(folder, "prompt.png"))
+    path = os.path.join(folder, "prompt.html")
+    with open(path, "w") as out:
+        out.write(IMAGE_PAGE)
+    return "file://" + path
+
+
+def measure(page=PAGE, rounds=ROUNDS):
+    """The medians (page ms, image ms), each page opened rounds times, in turn."""
+    if not os.path.exists(page):
+        raise SystemExit(f"page_first_frame: {page} is missing: run `make web` first")
+    page_url = "file://" + os.path.abspath(page)
+    with tempfile.TemporaryDirectory(prefix="draw2d-first-frame-") as folder:
+        image_url = image_page(folder)
+        browser = Chromium(folder)
+        try:
+            browser.call("Emulation.setDeviceMetricsOverride", width=800, height=600,
+                         deviceScaleFactor=1, mobile=False)
+            # One of each first, not counted: chromium's first navigations
+            # load parts of itself.
+            mark_time(browser, page_url, "draw2d-first-frame")
+            mark_time(browser, image_url, "image-first-frame")
+            times = {"page": [], "image": []}
+            for _ in range(rounds):
+                times["page"].append(mark_time(browser, page_url, "draw2d-first-frame"))
+                times["image"].append(mark_time(browser, image_url, "image-first-frame"))
+        finally:
+            browser.close()
+    return statistics.median(times["page"]), statistics.median(times["image"])
+
+
+def first_frame_rows(page=PAGE, rounds=ROUNDS):
+    """bench/run.py's row() arguments: (figure, value, reference, ratio, goal, met)."""
+    page_ms, image_ms = measure(page, rounds)
+    ratio = page_ms / image_ms
+    return [("page from disk, navigation to first frame (chromium)", f"{page_ms:.1f} ms",
+             f"prompt.png in <img>: {image_ms:.1f} ms", ratio, f"<= {GOAL:g}", ratio <= GOAL)]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("page", nargs="?", default=PAGE)
+    parser.add_argument("--rounds", type=int, default=ROUNDS)
+    arguments = parser.parse_args()
+    for figure, value, reference, ratio, goal, met in first_frame_rows(arguments.page,
+                                                                      arguments.rounds):
+        print(f"{figure}: {value}, {reference}, ratio {ratio:.2f}, goal {goal}, "
+              f"{'met' if met else 'NOT met'}")
+
+
+if __name__ == "__main__":
+    main()

@@ -12,8 +12,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Headless: peak memory after 1,000 and after 100,000 clicks.
-read -r _ small < <($probe --runs 1 -- "$snapshot" --clicks 1000 "$work/a.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
-read -r _ large < <($probe --runs 1 -- "$snapshot" --clicks 100000 "$work/b.png" | tr ' =' '\n\n' | sed -n 4p | xargs echo x)
+read -r _ small < <($probe --runs 1 -- "$snapshot" --clicks 1000 "$work/a.png" | tr ' =' '[\n*]' | sed -n 4p | xargs echo x)
+read -r _ large < <($probe --runs 1 -- "$snapshot" --clicks 100000 "$work/b.png" | tr ' =' '[\n*]' | sed -n 4p | xargs echo x)
 echo "headless peak memory: ${small} kB after 1,000 clicks, ${large} kB after 100,000"
 # An empty figure (a failed run) would count as 0 and pass.
 if [[ ! "$small" =~ ^[0-9]+$ || ! "$large" =~ ^[0-9]+$ ]]; then

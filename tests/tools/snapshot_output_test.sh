@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 skip() { echo "SKIPPED: $*"; }
 
 # listing DIR: the names in DIR, one line, sorted.
-listing() { (cd "$1" && ls -A | sort | tr '\n' ' ' | sed 's/ $//'); }
+listing() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//'); }
 # describe FILE: its kind, mode and owner, as stat says them.
 describe() { stat -c '%F %a %U' "$1"; }
 
@@ -220,6 +220,7 @@ full_file_system() {
   local row
   row=$(new_row tmpfs)
   local report
+  # shellcheck disable=SC2016 # the inner shell expands its own arguments, $1 and $2
   report=$(unshare --mount bash -c '
     mount -t tmpfs -o size=64k tmpfs "$2" || exit 99
     cd "$2" && echo old >out.png
@@ -268,7 +269,8 @@ wait_until_writing() {
       [[ $flags != "$info" ]] || continue
       flags=${flags%%$'\n'*}
       flags=${flags//[[:space:]]/}
-      [[ $flags =~ ^[0-7]+$ ]] && (((8#$flags & 3) != 0)) || continue  # O_WRONLY or O_RDWR
+      # Open for writing: O_WRONLY or O_RDWR.
+      if [[ ! $flags =~ ^[0-7]+$ ]] || (((8#$flags & 3) == 0)); then continue; fi
       kill -STOP "$pid" 2>/dev/null || return 1
       seen=$(readlink "$fd")
       [[ $seen == *"$folder"* ]] && { echo "$seen"; return 0; }
@@ -363,9 +365,11 @@ signals() {
 concurrent() {
   local row=$work/concurrent
   mkdir "$row"
-  "$snapshot" --size 600x600 --clicks 0 "$work/prompt.png" &&
-    "$snapshot" --size 600x600 --clicks 1 "$work/picture.png" ||
-    { fail "the reference snapshots failed"; return; }
+  if ! "$snapshot" --size 600x600 --clicks 0 "$work/prompt.png" ||
+    ! "$snapshot" --size 600x600 --clicks 1 "$work/picture.png"; then
+    fail "the reference snapshots failed"
+    return
+  fi
   local round first second status_first status_second
   for round in $(seq 40); do
     "$snapshot" --size 600x600 --clicks 0 "$row/out.png" & first=$!

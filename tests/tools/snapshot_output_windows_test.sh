@@ -53,7 +53,7 @@ reference() {
 }
 
 # listing DIR: the names in DIR, one line, sorted.
-listing() { (cd "$1" && ls -A | sort | tr '\n' ' ' | sed 's/ $//'); }
+listing() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//'); }
 
 # Runs the snapshot with ARGS from inside ROW's folder, so a stray file would
 # show up there. Sets $status, $stderr (without the CRs of Windows line

@@ -41,8 +41,9 @@ for entry in "$@"; do
   grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
     fail "$(basename "$program"): no version information for $version"
   grep -q 'RT_MANIFEST' <<<"$resources" || fail "$(basename "$program"): no manifest"
-  grep -q 'dpiAwareness.*PerMonitorV2' <<<"$resources" && grep -q 'dpiAware.*true/pm' <<<"$resources" ||
+  if ! grep -q 'dpiAwareness.*PerMonitorV2' <<<"$resources" || ! grep -q 'dpiAware.*true/pm' <<<"$resources"; then
     fail "$(basename "$program"): the manifest does not declare per-monitor DPI awareness"
+  fi
   echo "checked: $(basename "$program") carries its icon, version $version and DPI-aware manifest"
 done
 ((failures == 0)) || exit 1

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window scripts. find_window: prints the id of the window
 # captioned "Triangle " once it exists, waiting up to 30 seconds: a first
 # window in a fresh wine prefix takes several.

@@ -117,6 +117,7 @@ expect_picture() {
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 resize() {
+  # shellcheck disable=SC2034 # the geometry's eval sets SCREEN too; local keeps it here
   local WIDTH HEIGHT X Y SCREEN
   xdotool windowsize "$window" "$1" "$2"
   for _ in $(seq 40); do

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window scripts. shows_picture WINDOW OUT STEP: waits
 # (briefly) until WINDOW shows OUT/STEP.expected.png, pixel for pixel, keeping
 # the capture as OUT/STEP.window.png. Prints "ok: STEP" and returns 0, or the

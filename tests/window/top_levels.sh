@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window scripts. top_levels: the viewable top-level windows,
 # one "ID NAME" a line. A message box's WM_NAME is of a type xdotool's search
 # cannot decode, so xwininfo lists them.

@@ -235,9 +235,19 @@ format:
 	@scripts/install-deps format
 	clang-format -i $(SOURCES)
 
+# The shell scripts: every tracked file `file` takes for one, and those
+# sourced by others, which have no #! line to tell it but end in .sh.
+SHELL_SCRIPTS = $(or $(shell { git ls-files '*.sh'; git ls-files -z | xargs -0 file --mime-type \
+    | sed -n 's|: *text/x-shellscript$$||p'; } 2>/dev/null | sort -u),\
+  $(error no shell scripts found: `git ls-files` lists none (is this a git checkout?)))
+
+# The C++ sources as clang-format lays them out, and the shell scripts as
+# shellcheck reads them, following what they source (-x) from their own folder.
 check-format:
 	@scripts/install-deps format
 	clang-format --dry-run --Werror $(SOURCES)
+	shellcheck -x -P SCRIPTDIR $(SHELL_SCRIPTS)
+	@echo "check-format: $(words $(SOURCES)) C++ files and $(words $(SHELL_SCRIPTS)) shell scripts clean"
 
 # clang-tidy over the project's own sources, with the default build's flags
 # (tests and benchmarks are configured so that nearly every file has its

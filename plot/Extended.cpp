@@ -65,7 +65,7 @@ constexpr TExtendedResult kInvalid{
 // so that rounding further up still sees that the value lay above the cut.
 TUInt128 ShiftRightSticky(TUInt128 m, int shift) {
   if (shift == 0) return m;
-  if (shift >= 128) return m != TUInt128{} ? 1 : 0;
+  if (shift >= 128) return TUInt128{m != TUInt128{} ? 1U : 0U};
   const bool lost = (m << (128 - shift)) != TUInt128{};
   return (m >> shift) | TUInt128{lost ? 1U : 0U};
 }
@@ -319,13 +319,13 @@ TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
   const TWideDivision division = WideQuotient(
       TUInt128{atLeastOne ? x.Significand - y.Significand : x.Significand, 0}, y.Significand);
   TUInt128 quotient{atLeastOne ? 1U : 0U, division.Quotient};
-  TUInt128 remainder = division.Remainder;
+  TUInt128 remainder{division.Remainder};
   for (int bit = 0; bit < 2; ++bit) {
     remainder <<= 1;
     quotient <<= 1;
     if (remainder >= TUInt128{y.Significand}) {
-      remainder -= y.Significand;
-      quotient |= 1;
+      remainder -= TUInt128{y.Significand};
+      quotient |= TUInt128{1};
     }
   }
   const int shift = LeadingZeros(quotient);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 
@@ -14,8 +15,9 @@ namespace draw2d {
 class TUInt128 {
  public:
   constexpr TUInt128() = default;
-  constexpr TUInt128(std::uint64_t low) noexcept
-      : low_(low) {}  // NOLINT(google-explicit-constructor)
+  // Explicit: converted silently, `TUInt128 x = -1` would be 2^64 - 1, not all
+  // ones.
+  explicit constexpr TUInt128(std::uint64_t low) noexcept : low_(low) {}
   constexpr TUInt128(std::uint64_t high, std::uint64_t low) noexcept : high_(high), low_(low) {}
 
   constexpr std::uint64_t High() const noexcept { return high_; }
@@ -40,14 +42,17 @@ class TUInt128 {
     return {a.high_ | b.high_, a.low_ | b.low_};
   }
 
-  // Shifts by 0 to 127 bits, as the built-in shifts are defined; the masks
-  // only keep the built-in shifts below defined for any other count.
+  // Shifts by 0 to 127 bits. A negative count is undefined, as for the
+  // built-in shifts (asserted in debug builds); one of 128 or more gives an
+  // unspecified value, the masks keeping the built-in shifts below defined.
   friend constexpr TUInt128 operator<<(TUInt128 a, int shift) noexcept {
+    assert(shift >= 0);
     if (shift == 0) return a;
     if (shift >= 64) return {a.low_ << ((shift - 64) & 63), 0};
     return {(a.high_ << shift) | (a.low_ >> (64 - shift)), a.low_ << shift};
   }
   friend constexpr TUInt128 operator>>(TUInt128 a, int shift) noexcept {
+    assert(shift >= 0);
     if (shift == 0) return a;
     if (shift >= 64) return {0, a.high_ >> ((shift - 64) & 63)};
     return {a.high_ >> shift, (a.low_ >> shift) | (a.high_ << (64 - shift))};
@@ -89,11 +94,13 @@ struct TWideDivision {
   std::uint64_t Remainder;
 };
 
-// n / d and n % d for n.High() < d, which makes the quotient fit 64 bits. Long
-// division on 32-bit digits after shifting d's leading bit to the top, where
-// each estimated quotient digit is at most two too large (Knuth's algorithm
-// D, as in Hacker's Delight's divlu).
+// n / d and n % d for d != 0 and n.High() < d, which makes the quotient fit 64
+// bits (asserted in debug builds). Long division on 32-bit digits after
+// shifting d's leading bit to the top, where each estimated quotient digit is
+// at most two too large (Knuth's algorithm D, as in Hacker's Delight's divlu).
 constexpr TWideDivision WideQuotient(TUInt128 n, std::uint64_t d) noexcept {
+  assert(d != 0);
+  assert(n.High() < d);
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   constexpr std::uint64_t kDigit = kBase - 1;
   const int shift = std::countl_zero(d);

@@ -38,8 +38,11 @@ struct TDivisionCase {
   std::uint64_t High, Low, Divisor, Quotient, Remainder;
 };
 
-// The largest quotients, divisors with and without their leading bit, and
-// dividends whose estimated digits are corrected zero, one and two times.
+// The largest quotients, divisors with and without their leading bit,
+// dividends whose estimated digits are corrected zero, one and two times, and
+// the last two: a correction whose partial remainder reaches exactly 2^32,
+// where the estimate is right and correcting on would shift that remainder
+// out of 64 bits (as is and with the divisor's leading bit to be shifted up).
 constexpr TDivisionCase kDivisions[] = {
     {0xFFFFFFFFFFFFFFFE, kMax, kMax, kMax, 0xFFFFFFFFFFFFFFFE},
     {0xFFFF, 0x1234, 0x8000000000000000, 0x1FFFE, 0x1234},
@@ -53,6 +56,8 @@ constexpr TDivisionCase kDivisions[] = {
     {0x77ED411280929509, 0xB5D0476420249F01, 0x80000000EDC7F47D, 0xEFDA82234393E545,
      0x051BAC8B10C4E850},
     {0x4A6B0CD644, 0x9B08923D10C67FD9, 0x9AEA7B5BF5, 0x7AFA085D9D007864, 0x69647BBC25},
+    {0x800000017FFFFFFF, 0x0, 0x8000000180000000, 0xFFFFFFFFFFFFFFFE, 0x300000000},
+    {0x40000000BFFFFFFF, 0x8000000000000000, 0x40000000C0000000, 0xFFFFFFFFFFFFFFFE, 0x180000000},
 };
 
 TEST(WideInteger, QuotientsAreExact) {
@@ -74,7 +79,7 @@ TEST(WideInteger, QuotientAndRemainderRebuildTheDividend) {
     const TUInt128 dividend((random() >> (random() % 64)) % divisor, random());
     const TWideDivision division = WideQuotient(dividend, divisor);
     ASSERT_LT(division.Remainder, divisor);
-    ASSERT_EQ(WideProduct(division.Quotient, divisor) + division.Remainder, dividend)
+    ASSERT_EQ(WideProduct(division.Quotient, divisor) + TUInt128{division.Remainder}, dividend)
         << std::hex << dividend.High() << ':' << dividend.Low() << " / " << divisor;
   }
 }
@@ -101,11 +106,26 @@ TEST(WideInteger, ShiftsCrossTheHalves) {
   }
 }
 
+#ifndef NDEBUG
+// What the interface needs, checked where assertions are compiled in: a
+// quotient that fits 64 bits, from a non-zero divisor, and shifts by no
+// negative count.
+TEST(WideIntegerDeathTest, BrokenPreconditionsAreCaughtInDebugBuilds) {
+  EXPECT_DEATH(WideQuotient(TUInt128(0, 1), 0), "d != 0");
+  EXPECT_DEATH(WideQuotient(TUInt128(3, 0), 3), "n.High\\(\\) < d");
+  EXPECT_DEATH(WideQuotient(TUInt128(kMax, 0), 2), "n.High\\(\\) < d");
+  volatile int negative = -1;  // not a constant: the shift happens at run time
+  EXPECT_DEATH(static_cast<void>(TUInt128(1, 1) << negative), "shift >= 0");
+  EXPECT_DEATH(static_cast<void>(TUInt128(1, 1) >> negative), "shift >= 0");
+}
+#endif
+
 TEST(WideInteger, SumsAndDifferencesCarryBetweenTheHalves) {
-  EXPECT_EQ(TUInt128(0, kMax) + 1U, TUInt128(1, 0));
-  EXPECT_EQ(TUInt128(1, 0) - 1U, TUInt128(0, kMax));
-  EXPECT_EQ(TUInt128(kMax, kMax) + 1U, TUInt128{});  // wraps modulo 2^128
-  EXPECT_EQ(TUInt128{} - 1U, TUInt128(kMax, kMax));
+  constexpr TUInt128 kOne{1};
+  EXPECT_EQ(TUInt128(0, kMax) + kOne, TUInt128(1, 0));
+  EXPECT_EQ(TUInt128(1, 0) - kOne, TUInt128(0, kMax));
+  EXPECT_EQ(TUInt128(kMax, kMax) + kOne, TUInt128{});  // wraps modulo 2^128
+  EXPECT_EQ(TUInt128{} - kOne, TUInt128(kMax, kMax));
   EXPECT_LT(TUInt128(0, kMax), TUInt128(1, 0));
   EXPECT_EQ(LeadingZeros(TUInt128(0, 1)), 127);
   EXPECT_EQ(LeadingZeros(TUInt128(1, 0)), 63);

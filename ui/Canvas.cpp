@@ -70,7 +70,11 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int sign,
 class TPenRuns {
  public:
   TPenRuns(TBitmap& target, const TPen& pen)
-      : target_(&target), color_(pen.Color), width_(std::max(pen.Width, 1)) {}
+      : target_(&target),
+        color_(pen.Color),
+        width_(std::max(pen.Width, 1)),
+        bitmapWidth_(target.Width()),
+        bitmapHeight_(target.Height()) {}
 
   // The pixels (from .. to, y) of a run along a row, from <= to.
   void Row(std::int64_t from, std::int64_t to, std::int64_t y) const {
@@ -82,13 +86,28 @@ class TPenRuns {
   }
 
  private:
+  // Most runs of a sloped line are a few pixels long and lie inside the
+  // bitmap: those are set here, without the clipping and the row set-up of a
+  // general fill, which would cost more than their pixels.
   void Fill(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom) const {
-    target_->FillRect({left, top, right, bottom}, color_);  // clips
+    constexpr std::int64_t kShort = 8;
+    if (left < 0 || top < 0 || right > bitmapWidth_ || bottom > bitmapHeight_ ||
+        right - left >= kShort) {
+      target_->FillRect({left, top, right, bottom}, color_);  // clips
+      return;
+    }
+    TColor* row = target_->Row(static_cast<int>(top)) + left;
+    for (auto y = top; y < bottom; ++y, row += bitmapWidth_) {
+      for (std::int64_t x = 0; x < right - left; ++x)
+        row[x] = color_;
+    }
   }
 
   TBitmap* target_;
   TColor color_;
   std::int64_t width_;
+  std::int64_t bitmapWidth_;
+  std::int64_t bitmapHeight_;
 };
 
 // Calls run(firstStep, lastStep, offset) for each run of steps first .. last

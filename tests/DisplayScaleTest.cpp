@@ -59,21 +59,54 @@ TEST(DisplayScale, OverrideTakesWholeNumbersFromOneToTheLargest) {
   }
 }
 
+struct TPixelCase {
+  int Screen;
+  int Scale;
+  int Picture;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+// Both ends of int, where the rounding sums would overflow in int.
+constexpr TPixelCase kCoverings[] = {
+    {540, 2, 270},
+    {541, 2, 271},  // the last block cut by the edge
+    {1, 3, 1},
+    {270, 1, 270},
+    {0, 2, 0},
+    {kIntMax, 1, kIntMax},
+    {kIntMax, 2, kIntMax / 2 + 1},
+    {kIntMax - 1, 2, kIntMax / 2},
+    {kIntMax, kLargestScale, kIntMax / kLargestScale + 1},
+};
+
 TEST(DisplayScale, PicturePixelsCoverEveryScreenPixel) {
-  EXPECT_EQ(PicturePixelsCovering(540, 2), 270);
-  EXPECT_EQ(PicturePixelsCovering(541, 2), 271);  // the last block cut by the edge
-  EXPECT_EQ(PicturePixelsCovering(1, 3), 1);
-  EXPECT_EQ(PicturePixelsCovering(270, 1), 270);
+  for (const TPixelCase& c : kCoverings) {
+    EXPECT_EQ(PicturePixelsCovering(c.Screen, c.Scale), c.Picture)
+        << c.Screen << " at scale " << c.Scale;
+  }
 }
 
+constexpr TPixelCase kPointers[] = {
+    {0, 2, 0},
+    {539, 2, 269},
+    {540, 2, 270},  // past the last picture pixel
+    {-1, 2, -1},    // outside stays outside
+    {-2, 2, -1},
+    {-3, 2, -2},
+    {-1, 1, -1},
+    {kIntMax, 2, kIntMax / 2},
+    {kIntMin, 1, kIntMin},
+    {kIntMin, 2, kIntMin / 2},
+    {kIntMin + 1, 2, kIntMin / 2},
+    {kIntMin, kLargestScale, kIntMin / kLargestScale},
+    {kIntMin + 1, kLargestScale, kIntMin / kLargestScale},
+};
+
 TEST(DisplayScale, PointerPositionsRoundDownToPicturePixels) {
-  EXPECT_EQ(PicturePixelAt(0, 2), 0);
-  EXPECT_EQ(PicturePixelAt(539, 2), 269);
-  EXPECT_EQ(PicturePixelAt(540, 2), 270);  // past the last picture pixel
-  EXPECT_EQ(PicturePixelAt(-1, 2), -1);    // outside stays outside
-  EXPECT_EQ(PicturePixelAt(-2, 2), -1);
-  EXPECT_EQ(PicturePixelAt(-3, 2), -2);
-  EXPECT_EQ(PicturePixelAt(-1, 1), -1);
+  for (const TPixelCase& c : kPointers)
+    EXPECT_EQ(PicturePixelAt(c.Screen, c.Scale), c.Picture) << c.Screen << " at scale " << c.Scale;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,18 +37,22 @@ struct TScaleOverride {
 };
 TScaleOverride ParseScaleOverride(std::string_view text);
 
-// Picture pixels needed to cover `screenPixels` at `scale`: the last block
-// may be cut by the window's edge, so that no screen column or row is left
-// without a picture pixel behind it.
+// The two below round in 64 bits, where the sums cannot overflow for any int;
+// the quotients are back in int's range for every scale of at least 1.
+
+// Picture pixels needed to cover `screenPixels` (0 or more) at `scale` (1 or
+// more): the last block may be cut by the window's edge, so that no screen
+// column or row is left without a picture pixel behind it.
 constexpr int PicturePixelsCovering(int screenPixels, int scale) {
-  return (screenPixels + scale - 1) / scale;
+  return static_cast<int>((std::int64_t{screenPixels} + scale - 1) / scale);
 }
 
-// The picture pixel under screen pixel `screen`, rounding down: a pointer
-// held outside the window's top or left edge stays outside (-1 at scale 2 is
-// picture pixel -1, not 0).
+// The picture pixel under screen pixel `screen` at `scale` (1 or more),
+// rounding down: a pointer held outside the window's top or left edge stays
+// outside (-1 at scale 2 is picture pixel -1, not 0).
 constexpr int PicturePixelAt(int screen, int scale) {
-  return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale);
+  const std::int64_t wide = screen;
+  return static_cast<int>(wide >= 0 ? wide / scale : -((-wide + scale - 1) / scale));
 }
 
 }  // namespace draw2d

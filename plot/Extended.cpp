@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "plot/BitCast.hpp"
+#include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
 #include "plot/WideInteger.hpp"
 
@@ -288,7 +288,8 @@ std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
   }
   // Same sign: magnitudes order as (exponent, significand), exponent 0 read as
   // 1 so that a pseudo-denormal equals the normal it stands for.
-  // Compared field by field: libc++ 14 (emscripten's) has no <=> for std::pair.
+  // Compared field by field: base/StandardLibrary.hpp says which library has no
+  // <=> for std::pair.
   const auto exponent = [](TExtended v) {
     return v.BiasedExponent() == 0 ? 1 : v.BiasedExponent();
   };

@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "plot/BitCast.hpp"
+#include "base/StandardLibrary.hpp"
 
 namespace draw2d {
 

@@ -4,13 +4,12 @@
 #include <array>
 #include <cassert>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
 
 namespace draw2d {
@@ -26,26 +25,17 @@ constexpr int kLargestExponent = 30;
 constexpr int kSmallestExponent = -324;  // the first whose nearest double is 0
 constexpr std::size_t kPowerCount = kLargestExponent - kSmallestExponent + 1;
 
-// std::from_chars parses "1e<n>" correctly rounded, subnormals included, on
-// every platform, unlike pow() or some C runtimes' strtod (Windows'). It
-// reports the one power that rounds to 0, 10^-324, as out of range, so that
-// entry stays 0. Done once, on first use.
-//
-// libc++ 14 (emscripten's) has no floating-point from_chars: there the C
-// library's strtod parses, which is musl's, correctly rounded as well (the
-// golden pictures check the page's powers through its ticks and labels).
+// ParseDouble reads "1e<n>" correctly rounded, subnormals included, on every
+// platform, unlike pow() or some C runtimes' strtod (Windows'). The one power
+// that rounds to 0, 10^-324, is not parsed: that entry stays 0. Done once, on
+// first use. (The golden pictures check the page's powers, parsed by its
+// fallback, through its ticks and labels.)
 std::array<double, kPowerCount> MakePowersOfTen() {
   std::array<double, kPowerCount> powers{};
   for (int n = kSmallestExponent + 1; n <= kLargestExponent; ++n) {
-    const std::string text = "1e" + std::to_string(n);
-    double& power = powers[static_cast<std::size_t>(n - kSmallestExponent)];
-#if defined(__cpp_lib_to_chars)
-    [[maybe_unused]] const std::from_chars_result parsed =
-        std::from_chars(text.data(), text.data() + text.size(), power);
-    assert(parsed.ec == std::errc{});
-#else
-    power = std::strtod(text.c_str(), nullptr);
-#endif
+    const std::optional<double> power = ParseDouble("1e" + std::to_string(n));
+    assert(power.has_value());
+    powers[static_cast<std::size_t>(n - kSmallestExponent)] = power.value_or(0);
   }
   return powers;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "plot/BitCast.hpp"
+#include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/ExtendedHardCases.hpp"

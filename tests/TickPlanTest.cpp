@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "plot/BitCast.hpp"
+#include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/TestNames.hpp"

@@ -1,11 +1,11 @@
 #include "ui/DisplayScale.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include "base/StandardLibrary.hpp"
 
 namespace draw2d {
 
@@ -17,22 +17,7 @@ int ScaleForDpi(double dpi) {
 }
 
 std::optional<double> ParseDpi(std::string_view text) {
-  double dpi = 0;
-#if defined(__cpp_lib_to_chars)
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-#else
-  // libc++ 14 (emscripten's) has no floating-point from_chars: strtod, held
-  // to the forms from_chars takes (no blank, no '+', no hexadecimal).
-  const std::string copy(text);
-  if (copy.empty() || copy.find_first_of(" \t\n\v\f\r+xX") != std::string::npos)
-    return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  dpi = std::strtod(copy.c_str(), &end);
-  if (errno != 0 || end != copy.c_str() + copy.size()) return std::nullopt;
-#endif
-  return dpi;
+  return ParseDouble(text);
 }
 
 TScaleOverride ParseScaleOverride(std::string_view text) {

@@ -9,6 +9,12 @@ cmake_minimum_required(VERSION 3.25)
 
 # Rules: the files a rule covers, the files it leaves out, the headers those
 # files must not reach (project headers by path, others in <>), and why.
+# Below everything: the standard library's fallbacks, which every layer uses.
+set(base_files "^base/")
+set(base_except "^$")
+set(base_forbidden "^(plot|ui|app|scene|png|tools)/|^<.*[./]")
+set(base_why "the standard library's fallbacks need the standard library only")
+
 set(pure_files "^plot/")
 set(pure_except "^plot/Draw2DOperations\\.cpp$")
 # Standard C++ headers are the only ones named without a dot or a slash.
@@ -42,13 +48,13 @@ set(web_except "^ui/web/")
 set(web_forbidden "^<emscripten")
 set(web_why "only the web backend touches emscripten")
 
-set(rules pure drawing canvas framework sdl web)
+set(rules base pure drawing canvas framework sdl web)
 
 if(NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "CheckLayers: ROOT '${ROOT}' is not a directory")
 endif()
 file(GLOB_RECURSE files RELATIVE "${ROOT}"
-  "${ROOT}/plot/*.[ch]pp" "${ROOT}/scene/*.[ch]pp" "${ROOT}/app/*.[ch]pp"
+  "${ROOT}/base/*.[ch]pp" "${ROOT}/plot/*.[ch]pp" "${ROOT}/scene/*.[ch]pp" "${ROOT}/app/*.[ch]pp"
   "${ROOT}/ui/*.[ch]pp" "${ROOT}/png/*.[ch]pp" "${ROOT}/tools/*.[ch]pp")
 if(NOT files)
   message(FATAL_ERROR "CheckLayers: no sources under '${ROOT}'")

@@ -18,6 +18,43 @@ endif()
 # environment gives it; otherwise the time of the commit the sources are
 # checked out at; otherwise, in sources without git (an unpacked archive), the
 # time of the changelog's newest entry, which a release updates.
+# A commit, a checkout or a pull moves HEAD without touching a source, and
+# `cmake --build` or `cpack` run by hand afterwards would stamp the previous
+# commit's time: the files git moves HEAD with reconfigure the build. Those
+# are HEAD itself, the branch it names, or that branch's folder while the
+# branch lies only in packed-refs (the commit's new loose file changes the
+# folder), and packed-refs. Only files that exist: a missing one would make
+# every build reconfigure.
+function(draw2d_reconfigure_on_commit)
+  execute_process(
+    COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(names HEAD packed-refs)
+  if(branch)
+    list(APPEND names ${branch})
+  endif()
+  set(depends)
+  foreach(name IN LISTS names)
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE path RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(failed)
+      continue()
+    endif()
+    if(EXISTS "${path}")
+      list(APPEND depends "${path}")
+    elseif(name STREQUAL branch)
+      cmake_path(GET path PARENT_PATH folder)
+      if(IS_DIRECTORY "${folder}")
+        list(APPEND depends "${folder}")
+      endif()
+    endif()
+  endforeach()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${depends})
+endfunction()
+
 function(draw2d_source_date_epoch out_epoch out_origin)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(${out_epoch} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
@@ -41,6 +78,7 @@ function(draw2d_source_date_epoch out_epoch out_origin)
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         OUTPUT_VARIABLE epoch RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
       if(NOT failed AND epoch MATCHES "^[0-9]+$")
+        draw2d_reconfigure_on_commit()
         set(${out_epoch} ${epoch} PARENT_SCOPE)
         set(${out_origin} "the last commit" PARENT_SCOPE)
         return()

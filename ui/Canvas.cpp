@@ -1,6 +1,8 @@
 #include "ui/Canvas.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -13,25 +15,24 @@ namespace {
 // The minor coordinate's offset at each step: step * minor / major rounded half
 // away from zero, that is floor((2 * step * minor + major) / (2 * major)). The
 // first visible step is computed exactly; each later one adds 2 * minor to the
-// numerator, carrying at most once. Steps and extents of a line between 32-bit
-// points stay below 2^32, and 0 <= minor <= major.
+// numerator, carrying at most once. Made for a step of the line, so
+// 0 <= step < major, and 0 <= minor <= major < 2^32 for a line between 32-bit
+// points.
 class TMinorStepper {
  public:
   TMinorStepper(std::int64_t step, std::int64_t minor, std::int64_t major)
       : increment_(2 * minor), divisor_(2 * major) {
-    // step * minor can need 64 bits and the doubled numerator 65, so step is
-    // split as whole * major + part first: whole * minor is exact, and
-    // part * minor stays below 2^64 because part < major < 2^32.
+    assert(0 <= step && step < major && 0 <= minor && minor <= major);
     const auto m = static_cast<std::uint64_t>(major);
-    const auto n = static_cast<std::uint64_t>(minor);
-    const std::uint64_t whole = static_cast<std::uint64_t>(step) / m;
-    const std::uint64_t partProduct = static_cast<std::uint64_t>(step) % m * n;
+    // Below 2^64: both factors are below 2^32.
+    const std::uint64_t product =
+        static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(minor);
     // floor((2p + m) / 2m) is floor((p + floor(m / 2)) / m): for an odd m the
     // half left out cannot carry p + (m - 1) / 2 past a multiple of m.
-    const std::uint64_t rounded = (partProduct + m / 2) / m;
-    offset_ = static_cast<std::int64_t>(whole * n + rounded);
+    const std::uint64_t rounded = (product + m / 2) / m;
+    offset_ = static_cast<std::int64_t>(rounded);
     // Below 2m; unsigned arithmetic wraps modulo 2^64 and still gives it exactly.
-    remainder_ = static_cast<std::int64_t>(2 * partProduct + m - 2 * m * rounded);
+    remainder_ = static_cast<std::int64_t>(2 * product + m - 2 * m * rounded);
   }
   std::int64_t Offset() const { return offset_; }
   // Whether the offset stays the same for every step: a line along a row or
@@ -111,18 +112,22 @@ class TPenRuns {
 };
 
 // Calls run(firstStep, lastStep, offset) for each run of steps first .. last
-// whose minor offset is the same, in order.
+// whose minor offset is the same, in order: none when first > last, the line
+// missing the bitmap; then no stepper is made.
 template <typename Run>
-void ForEachRun(std::int64_t first, std::int64_t last, TMinorStepper minor, Run run) {
-  if (minor.Constant()) {
-    if (first <= last) run(first, last, minor.Offset());
+void ForEachRun(std::int64_t first, std::int64_t last, std::int64_t minor, std::int64_t major,
+                Run run) {
+  if (first > last) return;
+  TMinorStepper stepper(first, minor, major);
+  if (stepper.Constant()) {
+    run(first, last, stepper.Offset());
     return;
   }
   std::int64_t begin = first;
   for (auto i = first; i <= last; ++i) {
-    const std::int64_t offset = minor.Offset();
-    minor.Next();
-    if (i == last || minor.Offset() != offset) {
+    const std::int64_t offset = stepper.Offset();
+    stepper.Next();
+    if (i == last || stepper.Offset() != offset) {
       run(begin, i, offset);
       begin = i + 1;
     }
@@ -144,20 +149,24 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const int sy = dy < 0 ? -1 : 1;
   const std::int64_t adx = std::abs(dx);
   const std::int64_t ady = std::abs(dy);
-  const std::int64_t margin = std::max(Pen.Width, 1);
+  // The pen's square on a pixel at p covers p - w / 2 .. p - w / 2 + w - 1, so
+  // it reaches a bitmap of pixels 0 .. size - 1 for p from `before` to
+  // size - 1 + w / 2: the first step drawn is one that shows.
+  const std::int64_t w = std::max(Pen.Width, 1);
+  const std::int64_t before = w / 2 + 1 - w;
   const TPenRuns pen(*target_, Pen);
 
   if (adx >= ady && adx > 0) {
-    const auto [first, last] = VisibleSteps(x0, sx, adx, -margin, target_->Width() + margin);
-    ForEachRun(first, last, TMinorStepper(first, ady, adx),
+    const auto [first, last] = VisibleSteps(x0, sx, adx, before, target_->Width() - 1 + w / 2);
+    ForEachRun(first, last, ady, adx,
                [&](std::int64_t begin, std::int64_t end, std::int64_t offset) {
                  const std::int64_t a = x0 + sx * begin;
                  const std::int64_t b = x0 + sx * end;
                  pen.Row(std::min(a, b), std::max(a, b), y0 + sy * offset);
                });
   } else if (ady > adx) {
-    const auto [first, last] = VisibleSteps(y0, sy, ady, -margin, target_->Height() + margin);
-    ForEachRun(first, last, TMinorStepper(first, adx, ady),
+    const auto [first, last] = VisibleSteps(y0, sy, ady, before, target_->Height() - 1 + w / 2);
+    ForEachRun(first, last, adx, ady,
                [&](std::int64_t begin, std::int64_t end, std::int64_t offset) {
                  const std::int64_t a = y0 + sy * begin;
                  const std::int64_t b = y0 + sy * end;

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -333,6 +334,27 @@ TEST(CanvasText, FontHeightsPositiveForCellNegativeForCharacters) {
   canvas.Font.Height = 10;
   EXPECT_EQ(canvas.TextWidth(""), 0);
   EXPECT_LT(canvas.TextWidth("-3"), canvas.TextWidth("-30"));
+}
+
+// Each glyph is rendered once per height and kept: text drawn from the kept
+// glyphs, after other heights were rendered in between, equals the same text
+// drawn by an engine that renders everything afresh.
+TEST(CanvasText, KeptGlyphsDrawAsFreshlyRenderedOnes) {
+  constexpr std::string_view kText = "Click on me!ABC0123456789-*";
+  const auto draw = [kText](TFontEngine& fonts, int height) {
+    TBitmap bitmap(260, 30, clWhite);
+    TCanvas canvas(bitmap, fonts);
+    canvas.Font.Height = height;
+    canvas.TextOut(2, 3, kText);
+    return bitmap;
+  };
+  TFontEngine kept;
+  for (const int height : {-11, 10, 20, -10})
+    draw(kept, height);
+  for (const int height : {-11, 10, 20, -10}) {
+    TFontEngine fresh;
+    EXPECT_EQ(draw(kept, height), draw(fresh, height)) << "height " << height;
+  }
 }
 
 // Characters as high as 32-bit heights allow: the cell is exact while it fits

@@ -314,7 +314,7 @@ bench-build:
 	$(build)
 
 # Speed and memory, each figure beside its floor or peer (installs the peers).
-bench: bench-build windows-build
+bench: bench-build windows-build web
 	@scripts/install-deps peers
 	scripts/with-xvfb /usr/bin/python3 bench/run.py $(BUILD_DIR) build/windows
 

@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+from page_first_frame import first_frame_rows
+
 BUILD = sys.argv[1]
 WINDOWS_BUILD = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None  # run under wine
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -43,6 +45,9 @@ def benchmark_medians(program):
 # What each floor or peer measures, printed under the table: a ratio means
 # only as much as its reference does.
 FLOORS = [
+    "prompt.png in <img>: a page showing the same prompt as a static image, opened from the "
+    "disk in the same headless chromium, interleaved: what any page takes to show that "
+    "picture, so the page's ratio is what its code adds",
     "memset: one memset of a surface of the click's size (4 bytes a pixel), its own speed "
     "in GB/s beside it: the least a click that wipes the surface can cost; it follows the "
     "machine's memory, so the click's ratio moves with it",
@@ -229,6 +234,12 @@ def replacing_on_disk():
     shutil.rmtree(ram)
 
 
+def page_first_frame():
+    """The page's first frame against the same prompt as a static image."""
+    for figure_row in first_frame_rows(os.path.join(SOURCE, "build", "web", "draw2d.html")):
+        row(*figure_row)
+
+
 def large_snapshot():
     """Peak memory of a snapshot at the largest size: the frame once, plus little."""
     side = 16384
@@ -250,6 +261,7 @@ windows_start_up()
 whole_process()
 replacing_on_disk()
 large_snapshot()
+page_first_frame()
 widths = [max(len(str(r[i])) for r in rows + [("figure", "value", "floor / peer", "ratio", "goal",
                                                  "met")]) for i in range(6)]
 header = ("figure", "value", "floor / peer", "ratio", "goal", "met")

@@ -347,10 +347,12 @@ check-package: package
 	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb
 
 # Every release artefact (the Debian package, the Windows programs,
-# installers and ZIPs, 64- and 32-bit) built twice by the targets above, from
-# two copies of the sources in other folders, under other umasks, time zones
-# and locales, and compared byte for byte (scripts/check-reproducible; a
-# difference is shown by diffoscope). KINDS narrows it: deb, win64, win32.
+# installers and ZIPs, 64- and 32-bit, and the Windows libraries) built twice
+# by the targets above, from two copies of the sources in other folders and
+# file systems, under other umasks, time zones, collating locales and job
+# counts, and compared byte for byte (scripts/check-reproducible, which says
+# which variations it made; a difference is shown by diffoscope). KINDS
+# narrows it: deb, win64, win32.
 KINDS ?= deb win64 win32
 check-reproducible:
 	@scripts/install-deps program package reproducible windows windows32

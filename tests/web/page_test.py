@@ -42,7 +42,6 @@ or the WebSocket module is missing.
 """
 
 import http.server
-import json
 import os
 import shutil
 import sys

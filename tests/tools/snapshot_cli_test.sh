@@ -34,11 +34,13 @@ done
 for arguments in "--version" "--version --clicks 3" "$work/x.png --version"; do
   # shellcheck disable=SC2086 # each case is a list of words
   printed=$("$snapshot" $arguments) || fail "$arguments: exit status $?"
+  printed=${printed//$'\r'/}  # Windows ends its text lines with CR LF
   [[ "$printed" == "draw2d-snapshot (Draw2D) $version" ]] ||
     fail "$arguments printed '$printed', not 'draw2d-snapshot (Draw2D) $version'"
 done
 if [[ -w /dev/full ]]; then
   stderr=$("$snapshot" --version 2>&1 >/dev/full); status=$?
+  stderr=${stderr//$'\r'/}
   [[ $status -eq 2 && "$stderr" == "draw2d-snapshot: cannot write to standard output" ]] ||
     fail "--version into a full device: exit status $status, '$stderr'"
 fi

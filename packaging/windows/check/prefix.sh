@@ -112,10 +112,12 @@ list_keys() {
   done
   # The exports are UTF-16. What counts: every key, and every value that names
   # Draw2D. Not the keys wine keeps only while a server runs, nor the network
-  # cards it enters when it gets round to them.
+  # cards it enters when it gets round to them, nor the font list it writes
+  # into the 32-bit view the first time a 32-bit program draws text.
   cat "$work/out/HKLM.reg" "$work/out/HKCU.reg" 2>/dev/null | iconv -f UTF-16 -t UTF-8 |
     tr -d '\r' | grep -i -e '^\[' -e 'draw2d' |
-    grep -v -F -e '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' -e "\\NetworkCards\\" |
+    grep -v -F -e '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' -e "\\NetworkCards\\" \
+      -e '[HKEY_LOCAL_MACHINE\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Fonts]' |
     LC_ALL=C sort >"$1"
 }
 

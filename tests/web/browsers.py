@@ -107,6 +107,17 @@ class Browser:
         raise NotImplementedError
 
     # -- built on them ---------------------------------------------------------
+    def close_process(self, command):
+        """For a browser of our own process and profile: asks it to close by
+        COMMAND, makes sure it has, and removes its profile."""
+        try:
+            self.call(command)
+        except Exception:  # already gone: nothing to close
+            pass
+        stop(self.process)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
     def run_script(self, source):
         """Runs a whole script (a library) in the page's global scope."""
         self.evaluate(f"(0, eval)({json.dumps(source)}), true")
@@ -248,13 +259,7 @@ class Chromium(Browser):
         return read_png(base64.b64decode(shot["data"]))
 
     def close(self):
-        try:
-            self.call("Browser.close")
-        except Exception:  # already gone: nothing to close
-            pass
-        stop(self.process)
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self.close_process("Browser.close")
 
 
 def stop(process):
@@ -337,13 +342,7 @@ class Firefox(Browser):
         return read_png(base64.b64decode(shot["data"]))
 
     def close(self):
-        try:
-            self.call("browser.close")
-        except Exception:  # already gone: nothing to close
-            pass
-        stop(self.process)
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self.close_process("browser.close")
 
 
 def mouse_actions(x, y):

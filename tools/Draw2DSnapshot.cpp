@@ -1,7 +1,7 @@
 // draw2d-snapshot: what the window shows, written as a PNG, without a display.
 #include <charconv>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,6 +107,13 @@ Arguments Parse(const std::vector<std::string>& argv) {
   return arguments;
 }
 
+// The C library's streams rather than iostreams: their start-up sets up the
+// locale machinery, a measurable share of a run that writes one small PNG.
+void WriteLine(std::FILE* stream, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+}
+
 #ifdef _WIN32
 // On a console, the UTF-16 text itself, so that names in any script read
 // right whatever the console's code page; elsewhere (a pipe, a file) UTF-8.
@@ -116,7 +123,7 @@ void PrintError(const std::string& line) {
   const auto length = static_cast<int>(line.size());
   const int wideLength = ::MultiByteToWideChar(CP_UTF8, 0, line.data(), length, nullptr, 0);
   if (::GetConsoleMode(console, &mode) == 0 || wideLength == 0) {
-    std::cerr << line << '\n';
+    WriteLine(stderr, line);
     return;
   }
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
@@ -140,7 +147,7 @@ std::string Utf8Argument(const wchar_t* argument, std::size_t index) {
 }
 #else
 void PrintError(const std::string& line) {
-  std::cerr << line << '\n';
+  WriteLine(stderr, line);
 }
 #endif
 
@@ -148,8 +155,10 @@ int Run(const std::vector<std::string>& argv) {
   try {
     const Arguments arguments = Parse(argv);
     if (arguments.help || arguments.version) {
-      std::cout << (arguments.help ? Usage() : kVersionLine) << std::flush;
-      if (!std::cout) throw std::runtime_error("cannot write to standard output");
+      const std::string text = arguments.help ? Usage() : kVersionLine;
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0)
+        throw std::runtime_error("cannot write to standard output");
       return 0;
     }
     const draw2d::TSnapshot snapshot = draw2d::RenderSnapshot(arguments.request);

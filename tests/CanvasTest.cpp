@@ -177,12 +177,14 @@ TBitmap StampedOneByOne(int width, int height, TPoint from, TPoint to, int penWi
   return expected;
 }
 
-// Lines drawn by runs against the same lines stamped pixel by pixel: every
-// octant, shallow and steep slopes, the diagonal, pens one to four pixels wide,
-// and lines crossing every edge of the bitmap. The last rows' lines start two
-// to eight pixels off the bitmap, each where, for some pens, the first step
-// that shows falls on half a pixel exactly (at 5 or 3 of 10 steps over 5): the
-// stepper's first offset for a clipped start is rounded as the header says.
+// Lines drawn by runs, or stamped directly where the pen stays inside, against
+// the same lines stamped pixel by pixel: every octant, shallow and steep
+// slopes, the diagonal, pens one to four pixels wide, lines crossing every
+// edge of the bitmap. Lines 25 to 30 start two to eight pixels off the bitmap,
+// each where, for some pens, the first step that shows falls on half a pixel
+// exactly (at 5 or 3 of 10 steps over 5): the stepper's first offset for a
+// clipped start is rounded as the header says. The last four lie well inside
+// the bitmap for every pen.
 TEST(CanvasLines, RunsSetTheSamePixelsAsStampingEachPixel) {
   constexpr int kWidth = 13;
   constexpr int kHeight = 11;
@@ -194,7 +196,8 @@ TEST(CanvasLines, RunsSetTheSamePixelsAsStampingEachPixel) {
       {{-5, -3}, {17, 14}}, {{-9, 5}, {20, 6}}, {{4, -7}, {5, 19}},   {{15, 3}, {-2, 8}},
       {{0, 0}, {1, 0}},     {{5, 5}, {5, 6}},   {{12, 10}, {13, 11}}, {{-1, 5}, {0, 5}},
       {{-5, 1}, {5, 6}},    {{-4, 1}, {6, 6}},  {{3, -5}, {8, 5}},    {{17, 9}, {7, 4}},
-      {{18, 9}, {8, 4}},    {{4, 15}, {9, 5}},
+      {{18, 9}, {8, 4}},    {{4, 15}, {9, 5}},  {{3, 3}, {9, 6}},     {{9, 7}, {3, 2}},
+      {{4, 2}, {7, 8}},     {{8, 8}, {5, 3}},
   };
   for (const int penWidth : {1, 2, 3, 4}) {
     for (const auto& [from, to] : lines) {

@@ -1,6 +1,7 @@
 #include "ui/Bitmap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace draw2d {
@@ -22,19 +23,20 @@ void TBitmap::Reset(int width, int height, TColor fill) {
 
 namespace {
 
-// Sets count pixels from first on, four at a time: the compiler joins the four
-// stores into one (std::fill_n stores one pixel at a time), and text cells and
-// the pen's runs are mostly a few dozen pixels wide.
+// Sets count pixels from first on, four at a time, the last four overlapping
+// the ones before where count is not a multiple of four: text cells and the
+// pen's runs are mostly a few dozen pixels wide, and a pixel-by-pixel tail
+// would cost a loop and a mispredicted exit on each row of them.
 void FillRow(TColor* first, std::size_t count, TColor color) {
-  TColor* const end = first + count;
-  for (; end - first >= 4; first += 4) {
-    first[0] = color;
-    first[1] = color;
-    first[2] = color;
-    first[3] = color;
+  if (count < 4) {
+    for (std::size_t i = 0; i < count; ++i)
+      first[i] = color;
+    return;
   }
-  for (; first != end; ++first)
-    *first = color;
+  const std::array<TColor, 4> four{color, color, color, color};
+  for (std::size_t i = 0; i + 4 < count; i += 4)
+    std::memcpy(first + i, four.data(), sizeof four);
+  std::memcpy(first + count - 4, four.data(), sizeof four);
 }
 
 // Sets count pixels from first on. A few are stored one by one; copies double

@@ -35,9 +35,6 @@ class TMinorStepper {
     remainder_ = static_cast<std::int64_t>(2 * product + m - 2 * m * rounded);
   }
   std::int64_t Offset() const { return offset_; }
-  // Whether the offset stays the same for every step: a line along a row or
-  // a column.
-  bool Constant() const { return increment_ == 0; }
   void Next() {
     remainder_ += increment_;
     if (remainder_ >= divisor_) {
@@ -111,6 +108,52 @@ class TPenRuns {
   std::int64_t bitmapHeight_;
 };
 
+// Stamps a pen kWidth pixels wide on every pixel of a sloped line that lies,
+// pen and all, inside the bitmap: no clipping, and no runs to find, whose
+// lengths vary from run to run and so cost a mispredicted loop exit each. The
+// stepper's carry moves the pen by a whole row or column without a branch;
+// squares on neighbouring pixels overlap, setting the same pixels again to the
+// same colour. The width is a template argument so that the square's stores
+// unroll.
+template <int kWidth>
+void StampInside(TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0,
+                 std::int64_t majorStep, std::int64_t minorStep, std::int64_t minor,
+                 std::int64_t major) {
+  const std::ptrdiff_t stride = target.Width();
+  TColor* square = target.Row(static_cast<int>(y0 - kWidth / 2)) + (x0 - kWidth / 2);
+  const std::int64_t increment = 2 * minor;
+  const std::int64_t divisor = 2 * major;
+  std::int64_t remainder = major;  // step 0's offset is 0, with major left over
+  for (std::int64_t i = 0; i < major; ++i) {
+    for (int r = 0; r < kWidth; ++r) {
+      for (int c = 0; c < kWidth; ++c)
+        square[r * stride + c] = color;
+    }
+    remainder += increment;
+    const bool carry = remainder >= divisor;
+    remainder -= carry ? divisor : 0;
+    square += majorStep + (carry ? minorStep : 0);
+  }
+}
+
+// StampInside for a pen of 1 to kWidestStamped pixels; false for wider ones.
+constexpr int kWidestStamped = 4;
+template <int kWidth = 1>
+bool StampInsideIfNarrow(int width, TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0,
+                         std::int64_t majorStep, std::int64_t minorStep, std::int64_t minor,
+                         std::int64_t major) {
+  if constexpr (kWidth > kWidestStamped) {
+    return false;
+  } else {
+    if (width != kWidth) {
+      return StampInsideIfNarrow<kWidth + 1>(width, target, color, x0, y0, majorStep, minorStep,
+                                             minor, major);
+    }
+    StampInside<kWidth>(target, color, x0, y0, majorStep, minorStep, minor, major);
+    return true;
+  }
+}
+
 // Calls run(firstStep, lastStep, offset) for each run of steps first .. last
 // whose minor offset is the same, in order: none when first > last, the line
 // missing the bitmap; then no stepper is made.
@@ -118,11 +161,11 @@ template <typename Run>
 void ForEachRun(std::int64_t first, std::int64_t last, std::int64_t minor, std::int64_t major,
                 Run run) {
   if (first > last) return;
-  TMinorStepper stepper(first, minor, major);
-  if (stepper.Constant()) {
-    run(first, last, stepper.Offset());
+  if (minor == 0) {  // along a row or a column: one run, and no division to find it
+    run(first, last, 0);
     return;
   }
+  TMinorStepper stepper(first, minor, major);
   std::int64_t begin = first;
   for (auto i = first; i <= last; ++i) {
     const std::int64_t offset = stepper.Offset();
@@ -155,6 +198,24 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t w = std::max(Pen.Width, 1);
   const std::int64_t before = w / 2 + 1 - w;
   const TPenRuns pen(*target_, Pen);
+
+  // A narrow pen on a sloped line is stamped directly where it cannot leave
+  // the bitmap: its squares lie between the ends' squares.
+  const bool sloped = adx != 0 && ady != 0;
+  if (sloped && w <= kWidestStamped && std::min(x0, std::int64_t{x}) - w / 2 >= 0 &&
+      std::min(y0, std::int64_t{y}) - w / 2 >= 0 &&
+      std::max(x0, std::int64_t{x}) - w / 2 + w <= target_->Width() &&
+      std::max(y0, std::int64_t{y}) - w / 2 + w <= target_->Height()) {
+    const std::int64_t stride = target_->Width();
+    const int width = static_cast<int>(w);
+    if (adx >= ady) {
+      StampInsideIfNarrow(width, *target_, Pen.Color, x0, y0, sx, sy * stride, ady, adx);
+    } else {
+      StampInsideIfNarrow(width, *target_, Pen.Color, x0, y0, sy * stride, sx, adx, ady);
+    }
+    penPos_ = {x, y};
+    return;
+  }
 
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, before, target_->Width() - 1 + w / 2);
@@ -218,9 +279,15 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
     const std::int64_t top = baseline - glyph.Top;
     const TRect box{left, top, left + glyph.Width, top + glyph.Height};
     if (Intersect(box, target_->Bounds()) == box) {  // inside: no clipping needed
+      // Locals, since a pixel store may alias the bitmap's int fields and the
+      // font's colour, which would be read again after every store.
+      TColor* const origin = target_->Row(static_cast<int>(top)) + left;
+      const std::ptrdiff_t stride = target_->Width();
+      const TColor color = Font.Color;
       for (const TGlyphRun& run : glyph.Runs) {
-        TColor* row = target_->Row(static_cast<int>(top + run.Row)) + left;
-        std::fill(row + run.Begin, row + run.End, Font.Color);
+        TColor* const row = origin + run.Row * stride;
+        for (int column = run.Begin; column < run.End; ++column)
+          row[column] = color;
       }
     } else {
       for (const TGlyphRun& run : glyph.Runs) {

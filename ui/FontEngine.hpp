@@ -91,6 +91,8 @@ class TFontEngine {
   struct FreeTypeHandles;
   std::unique_ptr<FreeTypeHandles> handles_;
   std::map<int, std::unique_ptr<TFaceAtHeight>> faces_;
+  int lastHeight_ = 0;
+  TFaceAtHeight* lastFace_ = nullptr;  // faces_'s entry for lastHeight_, which never moves
   const TFaceAtHeight* faceSetInFreeType_ = nullptr;  // the height FreeType renders at
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -27,14 +28,34 @@ std::string SystemReason(int error) {
   return std::generic_category().message(error);
 }
 
+// Pixels x to x + 7 of row, all of `pair`'s colour (a colour in both halves).
+bool EightOfColour(const TColor* row, int x, std::uint64_t pair) {
+  std::array<std::uint64_t, 4> words{};
+  std::memcpy(words.data(), row + x, sizeof(words));
+  return ((words[0] ^ pair) | (words[1] ^ pair) | (words[2] ^ pair) | (words[3] ^ pair)) == 0;
+}
+
+// The end of the run of row[x]'s colour that starts at x. Eight pixels are
+// compared at a time, without a branch among them: the pictures are runs of
+// one colour, many of them hundreds of pixels long, and a pixel-by-pixel
+// comparison was most of the time the writer spends outside libpng.
+int RunEnd(const TColor* row, int x, int width) {
+  const TColor colour = row[x];
+  const std::uint64_t pair = (std::uint64_t{colour} << 32) | colour;
+  for (++x; x + 8 <= width && EightOfColour(row, x, pair); x += 8) {
+  }
+  while (x < width && row[x] == colour)
+    ++x;
+  return x;
+}
+
 // The image's colours in order of first appearance, or nothing when there
 // are more than 256. A palette stores a third of the bytes of RGB.
 std::optional<std::vector<TColor>> FewColours(const TBitmap& image) {
   std::vector<TColor> colours;
   for (int y = 0; y < image.Height(); ++y) {
     const TColor* row = image.Row(y);
-    for (int x = 0; x < image.Width(); ++x) {
-      if (x > 0 && row[x] == row[x - 1]) continue;  // runs of one colour are the rule
+    for (int x = 0; x < image.Width(); x = RunEnd(row, x, image.Width())) {
       if (std::find(colours.begin(), colours.end(), row[x]) != colours.end()) continue;
       if (colours.size() == 256) return std::nullopt;
       colours.push_back(row[x]);
@@ -43,14 +64,17 @@ std::optional<std::vector<TColor>> FewColours(const TBitmap& image) {
   return colours;
 }
 
-// One row as palette indices; every colour of the row is in the palette.
+// One row as palette indices, a run at a time; every colour of the row is in
+// the palette.
 void IndexRow(const TColor* row, int width, const std::vector<TColor>& palette, png_byte* out) {
   std::size_t index = 0;
-  for (int x = 0; x < width; ++x) {
+  for (int x = 0; x < width;) {
+    const int end = RunEnd(row, x, width);
     if (palette[index] != row[x])
       index = static_cast<std::size_t>(std::find(palette.begin(), palette.end(), row[x]) -
                                        palette.begin());
-    out[x] = static_cast<png_byte>(index);
+    std::fill(out + x, out + end, static_cast<png_byte>(index));
+    x = end;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/ExpectedError.hpp"
 #include "tests/PictureComparison.hpp"
@@ -34,6 +36,46 @@ TEST(PngFile, RoundTripsExactlyWithFewAndManyColours) {
     const std::string path = TemporaryPath("roundtrip.png");
     WritePng(*image, path);
     EXPECT_TRUE(SamePicture(ReadPng(path), *image, image == &few ? "few" : "many"));
+  }
+}
+
+// The writer reads the picture a run of one colour at a time, several pixels
+// at once: runs of every length, ending on and off those steps and at the row's
+// end, must come back pixel for pixel; the palette holds 256 colours and no
+// more (the colour type, byte 25 of the file: 3 palette, 2 RGB).
+TEST(PngFile, RunsOfAnyLengthAndThePaletteLimitRoundTrip) {
+  struct Case {
+    int Width;
+    int Colours;
+    std::uint8_t ColourType;
+  };
+  for (const Case& test : {Case{1, 1, 3}, Case{7, 3, 3}, Case{8, 2, 3}, Case{9, 4, 3},
+                           Case{61, 256, 3}, Case{61, 257, 2}}) {
+    TBitmap image(test.Width, 80, clWhite);
+    int colour = 0;
+    int run = 1;  // runs of 1, 2, 3 ... 17 pixels, again and again, across the rows
+    for (int y = 0; y < image.Height(); ++y) {
+      for (int x = 0; x < image.Width(); ++x) {
+        image.SetPixel(x, y,
+                       RGB(static_cast<std::uint8_t>(colour % 256),
+                           static_cast<std::uint8_t>(colour / 256), 200));
+        if (--run == 0) {
+          colour = (colour + 1) % test.Colours;
+          run = colour % 17 + 1;
+        }
+      }
+    }
+    std::vector<std::uint8_t> bytes;
+    WritePng(image, [&bytes](std::span<const std::uint8_t> chunk) {
+      bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    });
+    const std::string name =
+        std::to_string(test.Width) + " wide, " + std::to_string(test.Colours) + " colours";
+    ASSERT_GT(bytes.size(), 25U) << name;
+    EXPECT_EQ(bytes[25], test.ColourType) << name;
+    const std::string path = TemporaryPath("runs.png");
+    WritePng(image, path);
+    EXPECT_TRUE(SamePicture(ReadPng(path), image, name));
   }
 }
 

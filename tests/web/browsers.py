@@ -149,6 +149,10 @@ class Browser:
         self.wait_for_frames(before + 1, "the frame after the click")
 
     def screenshot_canvas(self):
+        # What the page drew reaches the screen at the browser's next paint:
+        # two animation frames on, one paint has surely come between.
+        self.evaluate("new Promise(done => requestAnimationFrame(() =>"
+                      " requestAnimationFrame(() => done(true))))")
         return self.screenshot(*self.canvas_rect())
 
 

@@ -75,15 +75,31 @@ def desktop_scale(ratio):
     return max(1, int(ratio + 0.5))
 
 
+# How long a picture may take to reach the screen after the page has drawn it.
+# A browser just started, on a loaded machine, once showed a canvas still blank
+# two paints after the page's first frame (WebKitGTK); a wrong picture stays
+# wrong, and fails when this has passed.
+SETTLE_SECONDS = 3
+
+
 def check_picture(browser, name, golden, ratio, out_dir):
     scale = desktop_scale(ratio)
     label = f"{name} at device pixel ratio {ratio} (scale {scale})"
-    problem = differences(browser.screenshot_canvas(), blown_up(golden, scale), out_dir, label,
-                          f"{browser.name}-{name}-ratio{ratio}")
+    expected = blown_up(golden, scale)
+    deadline = time.monotonic() + SETTLE_SECONDS
+    shots = 0
+    while True:
+        shots += 1
+        problem = differences(browser.screenshot_canvas(), expected, out_dir, label,
+                              f"{browser.name}-{name}-ratio{ratio}")
+        if not problem or time.monotonic() > deadline:
+            break
+        time.sleep(0.25)
     if problem:
-        fail(problem)
+        fail(f"{problem} ({shots} screenshots over {SETTLE_SECONDS} s)")
     else:
-        print(f"ok: {label}: every device pixel as golden")
+        settled = f" (the screen caught up at screenshot {shots})" if shots > 1 else ""
+        print(f"ok: {label}: every device pixel as golden{settled}")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

@@ -6,24 +6,11 @@ namespace draw2d {
 
 namespace {
 
-constexpr int kExponentOffset =
-    ExtendedFormat::kExponentBias - Real6Format::kExponentBias;  // 16254
-constexpr int kDroppedBits = ExtendedFormat::kSignificandBits - Real6Format::kSignificandBits;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << Real6Format::kFractionBits) - 1;
+constexpr int kExponentOffset = Real6Format::kExtendedExponentOffset;
+constexpr int kDroppedBits = Real6Format::kDroppedBits;
+constexpr std::uint64_t kFractionMask = Real6Format::kFractionMask;
 
 }  // namespace
-
-TExtended ToExtended(Real6 value) {
-  const auto& b = value.Bytes;
-  if (b[0] == 0) return {};
-  std::uint64_t fraction = b[5] & static_cast<std::uint8_t>(~Real6Format::kSignBit);
-  for (int i = 4; i >= 1; --i)
-    fraction = (fraction << 8) | b[static_cast<std::size_t>(i)];
-  const bool negative = (b[5] & Real6Format::kSignBit) != 0;
-  return TExtended::FromBits(ExtendedFormat::kLeadingBit | (fraction << kDroppedBits),
-                             static_cast<std::uint16_t>((negative ? ExtendedFormat::kSignMask : 0) |
-                                                        (b[0] + kExponentOffset)));
-}
 
 Real6 ToReal6(TExtended value) {
   // The stored bits as they stand: no classification, so odd patterns convert too.

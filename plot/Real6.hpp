@@ -28,10 +28,31 @@ struct Real6Format {
   static constexpr int kSignificandBits = kFractionBits + 1;  // with the implied leading bit
   static constexpr int kMaxBiasedExponent = 255;
   static constexpr std::uint8_t kSignBit = 0x80;  // in byte 5
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+  // Between this format and the extended one: biases and significand widths.
+  static constexpr int kExtendedExponentOffset = ExtendedFormat::kExponentBias - kExponentBias;
+  static constexpr int kDroppedBits = ExtendedFormat::kSignificandBits - kSignificandBits;
 };
 
 // Exact: every Real6 is an extended value. A zero exponent byte gives +0.
-TExtended ToExtended(Real6 value);
+// Inline: every world value read passes through here, most often in the
+// mappings, where a call costs as much as the conversion.
+constexpr TExtended ToExtended(Real6 value) noexcept {
+  using R = Real6Format;
+  // The six bytes as one little-endian integer, which compilers read with a
+  // single load, then taken apart field by field.
+  const auto& b = value.Bytes;
+  const std::uint64_t bits = std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 |
+                             std::uint64_t{b[2]} << 16 | std::uint64_t{b[3]} << 24 |
+                             std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40;
+  const auto exponent = static_cast<int>(bits & 0xFF);
+  if (exponent == 0) return {};
+  const std::uint64_t fraction = (bits >> 8) & R::kFractionMask;
+  const auto sign = static_cast<std::uint16_t>((bits >> 47) << 15);
+  return TExtended::FromBits(
+      ExtendedFormat::kLeadingBit | (fraction << R::kDroppedBits),
+      static_cast<std::uint16_t>(sign | (exponent + R::kExtendedExponentOffset)));
+}
 
 // Keeps the upper 40 bits of the 64-bit significand and adds one when the 41st
 // bit is set, without looking at the bits below it: round to nearest with

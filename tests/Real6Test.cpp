@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -81,6 +83,30 @@ TEST(Real6, ReadsBackExactly) {
   EXPECT_EQ(ToExtended(ToReal6(-20)), -20.0);
   EXPECT_GT(ToExtended(ToReal6(2.4)), kTwoPointFour);
   EXPECT_EQ(ToExtended(ToReal6(0x1.fffffffffep126)), 0x1.fffffffffep126);
+}
+
+// Each byte in its own place: a byte read into the wrong position, or the
+// sign bit taken as a fraction bit, changes the value.
+struct ReadCase {
+  std::array<std::uint8_t, 6> bytes;
+  double value;
+};
+
+TEST(Real6, ReadsEveryByteInItsPlace) {
+  for (const ReadCase& c : {
+           ReadCase{{0x81, 0x01, 0x02, 0x03, 0x04, 0x05}, 0x1.0a08060402p0},
+           ReadCase{{0x81, 0x01, 0x02, 0x03, 0x04, 0x85}, -0x1.0a08060402p0},
+           ReadCase{{0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, -0x1.fffffffffep-128},
+           ReadCase{{0xFF, 0x00, 0x00, 0x00, 0x00, 0x80}, -0x1p126},
+           ReadCase{{0x82, 0x80, 0x00, 0x00, 0x00, 0x00}, 0x1.0000000100p1},
+           ReadCase{{0x80, 0x00, 0x00, 0x00, 0x00, 0x40}, 0x1.8p-1},
+       }) {
+    Real6 stored;
+    stored.Bytes = c.bytes;
+    const TExtended read = ToExtended(stored);
+    EXPECT_EQ(read.Significand(), TExtended(c.value).Significand()) << c.value;
+    EXPECT_EQ(read.SignAndExponent(), TExtended(c.value).SignAndExponent()) << c.value;
+  }
 }
 
 TEST(Real6, ZeroExponentByteMeansPlusZeroWhateverFollows) {

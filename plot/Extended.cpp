@@ -74,7 +74,7 @@ TUInt128 ShiftRightSticky(TUInt128 m, int shift) {
 // to nearest even in the format. A result below the normal range is shifted
 // down to the subnormal grid first and rounded once, there; one that rounds up
 // to the smallest normal gets exponent 1. Overflow gives an infinity.
-TExtendedResult Round(bool negative, int exponent, TUInt128 m) {
+TExtendedResult RoundAnywhere(bool negative, int exponent, TUInt128 m) {
   int biased = exponent + F::kExponentBias;
   if (biased < 1) {
     m = ShiftRightSticky(m, 1 - biased);
@@ -94,6 +94,24 @@ TExtendedResult Round(bool negative, int exponent, TUInt128 m) {
   if (biased == 0 && (kept & F::kLeadingBit) != 0) biased = 1;  // rounded up out of the subnormals
   if (biased >= F::kExponentMask) return {Infinity(negative), kOverflow};
   return {TExtended::FromBits(kept, static_cast<std::uint16_t>(SignField(negative) | biased)),
+          kNoCondition};
+}
+
+// Round for the usual result, inline: a biased exponent of 1 to 7FFD, which
+// needs no shift onto the subnormal grid and cannot overflow, even when
+// rounding carries into the next binade. Everything else goes the long way.
+inline TExtendedResult Round(bool negative, int exponent, TUInt128 m) {
+  const int biased = exponent + F::kExponentBias;
+  if (biased < 1 || biased >= F::kExponentMask - 1) return RoundAnywhere(negative, exponent, m);
+  std::uint64_t kept = m.High();
+  const std::uint64_t rest = m.Low();
+  const bool roundUp = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+  kept += roundUp ? 1U : 0U;
+  // Carried out of 64 bits: 1.0 of the next binade.
+  const bool carried = kept == 0;
+  return {TExtended::FromBits(
+              carried ? F::kLeadingBit : kept,
+              static_cast<std::uint16_t>(SignField(negative) | (biased + (carried ? 1 : 0)))),
           kNoCondition};
 }
 
@@ -148,7 +166,7 @@ TUnpacked UnpackNormal(TExtended value, bool negative) {
 }
 
 // The sum of two finite non-zero values.
-TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
+inline TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
   if (std::pair(big.Exponent, big.Significand) < std::pair(small.Exponent, small.Significand)) {
     std::swap(big, small);
   }
@@ -165,11 +183,8 @@ TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
   return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
 }
 
-// a + b with b's sign flipped first when negateB: the one routine for both.
-TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
-  if (IsNormal(a) && IsNormal(b)) {
-    return AddUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
-  }
+// AddSigned for the operands other than two normal ones.
+TExtendedResult AddSpecial(TExtended a, TExtended b, bool negateB) {
   const TKind kindA = KindOf(a);
   const TKind kindB = KindOf(b);
   if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
@@ -186,6 +201,16 @@ TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
   }
   if (kindA == TKind::Zero) return Canonical(b);
   return AddUnpacked(Unpack(a), Unpack(b));
+}
+
+// a + b with b's sign flipped first when negateB: the one routine for both.
+// Inline, so that the checked helpers take two normal operands' result from
+// registers.
+inline TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
+  if (IsNormal(a) && IsNormal(b)) {
+    return AddUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
+  }
+  return AddSpecial(a, b, negateB);
 }
 
 }  // namespace
@@ -304,7 +329,7 @@ std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
 namespace {
 
 // The product of two finite non-zero values, the sign taken from x.
-TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
+inline TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
   // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
   const TUInt128 product = WideProduct(x.Significand, y.Significand);
   const int shift = (product.High() >> 63) != 0 ? 0 : 1;
@@ -312,7 +337,7 @@ TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
 }
 
 // The quotient of two finite non-zero values, the sign taken from x.
-TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
+inline TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
   // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 65 from
   // one long division (its top bit by a subtraction, as the rest must fit 64
   // bits), two more from its remainder; what remains is sticky.
@@ -334,21 +359,9 @@ TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
   return Round(x.Negative, x.Exponent - y.Exponent + 61 - shift, m);
 }
 
-}  // namespace
-
-TExtendedResult Add(TExtended a, TExtended b) noexcept {
-  return AddSigned(a, b, false);
-}
-
-TExtendedResult Subtract(TExtended a, TExtended b) noexcept {
-  return AddSigned(a, b, true);
-}
-
-TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
+// Multiply for the operands other than two normal ones.
+TExtendedResult MultiplySpecial(TExtended a, TExtended b) {
   const bool negative = a.SignBit() != b.SignBit();
-  if (IsNormal(a) && IsNormal(b)) {
-    return MultiplyUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
-  }
   const TKind kindA = KindOf(a);
   const TKind kindB = KindOf(b);
   if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
@@ -362,11 +375,9 @@ TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
   return MultiplyUnpacked(x, Unpack(b));
 }
 
-TExtendedResult Divide(TExtended a, TExtended b) noexcept {
+// Divide for the operands other than two normal ones.
+TExtendedResult DivideSpecial(TExtended a, TExtended b) {
   const bool negative = a.SignBit() != b.SignBit();
-  if (IsNormal(a) && IsNormal(b)) {
-    return DivideUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
-  }
   const TKind kindA = KindOf(a);
   const TKind kindB = KindOf(b);
   if (NotANumber(kindA) || NotANumber(kindB)) return NaNResult(a, kindA, b, kindB);
@@ -385,11 +396,46 @@ TExtendedResult Divide(TExtended a, TExtended b) noexcept {
   return DivideUnpacked(x, Unpack(b));
 }
 
+// Inline, as AddSigned is, for the checked helpers.
+inline TExtendedResult MultiplyAny(TExtended a, TExtended b) {
+  if (IsNormal(a) && IsNormal(b)) {
+    const bool negative = a.SignBit() != b.SignBit();
+    return MultiplyUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
+  }
+  return MultiplySpecial(a, b);
+}
+
+inline TExtendedResult DivideAny(TExtended a, TExtended b) {
+  if (IsNormal(a) && IsNormal(b)) {
+    const bool negative = a.SignBit() != b.SignBit();
+    return DivideUnpacked(UnpackNormal(a, negative), UnpackNormal(b, negative));
+  }
+  return DivideSpecial(a, b);
+}
+
+}  // namespace
+
+TExtendedResult Add(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, false);
+}
+
+TExtendedResult Subtract(TExtended a, TExtended b) noexcept {
+  return AddSigned(a, b, true);
+}
+
+TExtendedResult Multiply(TExtended a, TExtended b) noexcept {
+  return MultiplyAny(a, b);
+}
+
+TExtendedResult Divide(TExtended a, TExtended b) noexcept {
+  return DivideAny(a, b);
+}
+
 namespace {
 
 // The hardware's conditions as errors. An invalid operation on a NaN operand
 // passes the NaN on, as the unchecked hardware result would.
-TExtended Checked(TExtendedResult result, TExtended a, TExtended b) {
+TExtended CheckedConditions(TExtendedResult result, TExtended a, TExtended b) {
   if ((result.Conditions & kInvalidOperation) != 0 && !IsNaN(a) && !IsNaN(b)) {
     Raise(TRunErrorKind::FloatInvalidOperation);
   }
@@ -397,25 +443,30 @@ TExtended Checked(TExtendedResult result, TExtended a, TExtended b) {
   return result.Value;
 }
 
+inline TExtended Checked(TExtendedResult result, TExtended a, TExtended b) {
+  if (result.Conditions == kNoCondition) return result.Value;
+  return CheckedConditions(result, a, b);
+}
+
 }  // namespace
 
 TExtended Sum(TExtended a, TExtended b) {
-  return Checked(Add(a, b), a, b);
+  return Checked(AddSigned(a, b, false), a, b);
 }
 
 TExtended Difference(TExtended a, TExtended b) {
-  return Checked(Subtract(a, b), a, b);
+  return Checked(AddSigned(a, b, true), a, b);
 }
 
 TExtended Product(TExtended a, TExtended b) {
-  return Checked(Multiply(a, b), a, b);
+  return Checked(MultiplyAny(a, b), a, b);
 }
 
 TExtended Quotient(TExtended a, TExtended b) {
   if (IsZero(b) && !IsNaN(a)) {
     Raise(IsZero(a) ? TRunErrorKind::FloatInvalidOperation : TRunErrorKind::FloatDivideByZero);
   }
-  return Checked(Divide(a, b), a, b);
+  return Checked(DivideAny(a, b), a, b);
 }
 
 namespace {

@@ -84,6 +84,14 @@ inline constexpr auto kHardCases = [] {
     THardCase{"three quarters of it rounds up", Multiply, X(1, kMinus), X(0xC000000000000000, kBias - 1), X(1, kMinus), kNoCondition},
     THardCase{"largest subnormal rounds up into the normals", Multiply, X(0x7FFFFFFFFFFFFFFF, 0), X(kOne | 1, kBias), kSmallestNormal, kNoCondition},
     THardCase{"smallest normal / 4", Divide, kSmallestNormal, X(kOne, kBias + 2), X(kOne >> 2, 0), kNoCondition},
+    // Where rounding switches between the short way (results of exponent 1 to
+    // 7FFD) and the long one: (1 + 2^-63)(2 - 2^-62) rounds up, across a binade.
+    THardCase{"rounds up from the subnormal grid to the smallest normal", Multiply, X(kOne | 1, kBias - 1), X(kAllOnes - 1, 1), kSmallestNormal, kNoCondition},
+    THardCase{"rounds up from exponent 1 to 2", Multiply, X(kOne | 1, kBias - 1), X(kAllOnes - 1, 2), X(kOne, 2), kNoCondition},
+    THardCase{"exponent 1 exactly", Multiply, kSmallestNormal, X(kOne | 1, kBias), X(kOne | 1, 1), kNoCondition},
+    THardCase{"rounds up from exponent 7FFD to 7FFE", Multiply, X(kOne | 1, kBias + 1), X(kAllOnes - 1, kTop - 3), X(kOne, kTop - 1), kNoCondition},
+    THardCase{"exponent 7FFE exactly", Multiply, X(kOne, kTop - 1), X(kOne | 1, kBias), X(kOne | 1, kTop - 1), kNoCondition},
+    THardCase{"rounds up from exponent 7FFE: overflow", Multiply, X(kOne | 1, kBias + 1), X(kAllOnes - 1, kTop - 2), kInfinity, kOverflow},
     // Full-width products and quotients.
     THardCase{"(2 - 2^-63)^2: the low half decides", Multiply, X(kAllOnes, kBias), X(kAllOnes, kBias), X(0xFFFFFFFFFFFFFFFE, kBias + 1), kNoCondition},
     THardCase{"1 / 3", Divide, X(kOne, kBias), X(0xC000000000000000, kBias + 1), X(0xAAAAAAAAAAAAAAAB, kBias - 2), kNoCondition},

@@ -160,6 +160,29 @@ TEST(HardwareConversions, MatchTheHardware) {
       kOperations);
 }
 
+// Around the ends of the double exponents (the subnormals below 1, infinity
+// at 2047), each with the significands that round down, tie either way and
+// carry into the next binade.
+TEST(HardwareConversions, NarrowAsTheHardwareAtTheEndsOfTheDoubleRange) {
+  constexpr int kDoubleBiasOffset = ExtendedFormat::kExponentBias - 1023;
+  for (const int doubleExponent : {-1, 0, 1, 2, 2044, 2045, 2046, 2047}) {
+    for (const std::uint64_t significand :
+         {ExtendedFormat::kLeadingBit, ExtendedFormat::kLeadingBit | 0x400,
+          ExtendedFormat::kLeadingBit | 0xC00, ExtendedFormat::kLeadingBit | 0x401,
+          ~std::uint64_t{0}, ~std::uint64_t{0} << 10, ~std::uint64_t{0} << 11}) {
+      for (const int sign : {0, static_cast<int>(ExtendedFormat::kSignMask)}) {
+        const TExtended value = TExtended::FromBits(
+            significand, static_cast<std::uint16_t>(sign | (doubleExponent + kDoubleBiasOffset)));
+        const volatile long double x = ToHardware(value);
+        const volatile auto narrowed = static_cast<double>(x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(value)),
+                  std::bit_cast<std::uint64_t>(static_cast<double>(narrowed)))
+            << testing::PrintToString(value);
+      }
+    }
+  }
+}
+
 TEST(HardwareRounding, FloorTruncationAndExponentMatchTheHardware) {
   TOperandSource source(14);
   TExtended previous;

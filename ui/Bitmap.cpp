@@ -6,11 +6,6 @@
 
 namespace draw2d {
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
 TBitmap::TBitmap(int width, int height, TColor fill) {
   Reset(width, height, fill);
 }
@@ -26,8 +21,10 @@ namespace {
 // Sets count pixels from first on, four at a time, the last four overlapping
 // the ones before where count is not a multiple of four: text cells and the
 // pen's runs are mostly a few dozen pixels wide, and a pixel-by-pixel tail
-// would cost a loop and a mispredicted exit on each row of them.
-void FillRow(TColor* first, std::size_t count, TColor color) {
+// would cost a loop and a mispredicted exit on each row of them. Always
+// inline: a text cell's rows are a call each otherwise, which costs as much as
+// storing them.
+[[gnu::always_inline]] inline void FillRow(TColor* first, std::size_t count, TColor color) {
   if (count < 4) {
     for (std::size_t i = 0; i < count; ++i)
       first[i] = color;

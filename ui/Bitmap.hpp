@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,11 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-TRect Intersect(const TRect& a, const TRect& b);
+// Inline: every clipped primitive asks, most of them for a few pixels.
+inline TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
 
 // Pixel storage: Width x Height colours, row by row from the top, no padding.
 class TBitmap {

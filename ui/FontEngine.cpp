@@ -105,10 +105,8 @@ TFaceAtHeight::TFaceAtHeight(TFontEngine& engine, int height) : engine_(&engine)
   }
 }
 
-const TGlyph& TFaceAtHeight::Glyph(unsigned char character) {
-  auto& slot = glyphs_[character];
-  if (!slot) slot = engine_->Render(*this, character);
-  return *slot;
+void TFaceAtHeight::Render(unsigned char character) {
+  glyphs_[character] = engine_->Render(*this, character);
 }
 
 std::int64_t TFaceAtHeight::TextWidth(std::string_view text) {

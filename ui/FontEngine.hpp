@@ -55,11 +55,18 @@ class TFaceAtHeight {
   int Ascent() const { return ascent_; }
   int CellHeight() const { return cellHeight_; }
 
-  // Bytes are Latin-1 characters.
-  const TGlyph& Glyph(unsigned char character);
+  // Bytes are Latin-1 characters. Inline, for the kept glyph: text asks for
+  // every character twice, to measure and to draw it.
+  const TGlyph& Glyph(unsigned char character) {
+    auto& slot = glyphs_[character];
+    if (!slot) Render(character);
+    return *slot;
+  }
   std::int64_t TextWidth(std::string_view text);
 
  private:
+  void Render(unsigned char character);
+
   friend class TFontEngine;
   TFaceAtHeight(class TFontEngine& engine, int height);
 

@@ -284,10 +284,15 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
       TColor* const origin = target_->Row(static_cast<int>(top)) + left;
       const std::ptrdiff_t stride = target_->Width();
       const TColor color = Font.Color;
-      for (const TGlyphRun& run : glyph.Runs) {
-        TColor* const row = origin + run.Row * stride;
-        for (int column = run.Begin; column < run.End; ++column)
-          row[column] = color;
+      if (glyph.Pixels.empty()) {
+        for (const TGlyphRun& run : glyph.Runs) {
+          TColor* const row = origin + run.Row * stride;
+          for (int column = run.Begin; column < run.End; ++column)
+            row[column] = color;
+        }
+      } else {
+        for (const TGlyphPixel& pixel : glyph.Pixels)
+          origin[pixel.Row * stride + pixel.Column] = color;
       }
     } else {
       for (const TGlyphRun& run : glyph.Runs) {

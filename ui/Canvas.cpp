@@ -136,21 +136,25 @@ void StampInside(TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0
   }
 }
 
-// StampInside for a pen of 1 to kWidestStamped pixels; false for wider ones.
+// StampInside for a pen 1 to kWidestStamped pixels wide.
 constexpr int kWidestStamped = 4;
-template <int kWidth = 1>
-bool StampInsideIfNarrow(int width, TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0,
-                         std::int64_t majorStep, std::int64_t minorStep, std::int64_t minor,
-                         std::int64_t major) {
-  if constexpr (kWidth > kWidestStamped) {
-    return false;
-  } else {
-    if (width != kWidth) {
-      return StampInsideIfNarrow<kWidth + 1>(width, target, color, x0, y0, majorStep, minorStep,
-                                             minor, major);
-    }
-    StampInside<kWidth>(target, color, x0, y0, majorStep, minorStep, minor, major);
-    return true;
+void StampNarrowInside(int width, TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0,
+                       std::int64_t majorStep, std::int64_t minorStep, std::int64_t minor,
+                       std::int64_t major) {
+  assert(1 <= width && width <= kWidestStamped);
+  switch (width) {
+    case 1:
+      StampInside<1>(target, color, x0, y0, majorStep, minorStep, minor, major);
+      break;
+    case 2:
+      StampInside<2>(target, color, x0, y0, majorStep, minorStep, minor, major);
+      break;
+    case 3:
+      StampInside<3>(target, color, x0, y0, majorStep, minorStep, minor, major);
+      break;
+    default:
+      StampInside<kWidestStamped>(target, color, x0, y0, majorStep, minorStep, minor, major);
+      break;
   }
 }
 
@@ -209,9 +213,9 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     const std::int64_t stride = target_->Width();
     const int width = static_cast<int>(w);
     if (adx >= ady) {
-      StampInsideIfNarrow(width, *target_, Pen.Color, x0, y0, sx, sy * stride, ady, adx);
+      StampNarrowInside(width, *target_, Pen.Color, x0, y0, sx, sy * stride, ady, adx);
     } else {
-      StampInsideIfNarrow(width, *target_, Pen.Color, x0, y0, sy * stride, sx, adx, ady);
+      StampNarrowInside(width, *target_, Pen.Color, x0, y0, sy * stride, sx, adx, ady);
     }
     penPos_ = {x, y};
     return;

@@ -14,6 +14,18 @@ namespace draw2d {
 namespace {
 
 using F = ExtendedFormat;
+using extended_detail::InNormalRange;
+using extended_detail::IsNormal;
+using extended_detail::ProductOfUnpacked;
+using extended_detail::QuotientOfUnpacked;
+using extended_detail::RoundInNormalRange;
+using extended_detail::ShiftRightSticky;
+using extended_detail::SignField;
+using extended_detail::SumOfNormals;
+using extended_detail::SumOfUnpacked;
+using extended_detail::TUnpacked;
+using extended_detail::TUnrounded;
+using extended_detail::UnpackNormal;
 
 [[noreturn]] void Raise(TRunErrorKind kind) {
   throw TRunError(kind);
@@ -30,23 +42,11 @@ TKind KindOf(TExtended value) {
   return (significand << 1) == 0 ? TKind::Infinite : TKind::NaN;
 }
 
-// A finite non-zero value as significand * 2^(Exponent - 63), leading bit set:
-// subnormals are shifted up, so Exponent can fall below the format's range.
-struct TUnpacked {
-  bool Negative;
-  int Exponent;  // of the leading bit, unbiased
-  std::uint64_t Significand;
-};
-
 TUnpacked Unpack(TExtended value) {
   // Exponent 0 scales like 1: subnormals and pseudo-denormals alike.
   const int biased = value.BiasedExponent() == 0 ? 1 : value.BiasedExponent();
   const int shift = std::countl_zero(value.Significand());
   return {value.SignBit(), biased - F::kExponentBias - shift, value.Significand() << shift};
-}
-
-std::uint16_t SignField(bool negative) {
-  return negative ? F::kSignMask : std::uint16_t{0};
 }
 
 TExtended Zero(bool negative) {
@@ -60,15 +60,6 @@ TExtended Infinity(bool negative) {
 constexpr TExtendedResult kInvalid{
     TExtended::FromBits(F::kDefaultNaNSignificand, F::kSignMask | F::kExponentMask),
     kInvalidOperation};
-
-// m >> shift, with every bit shifted out ORed into the lowest bit that stays,
-// so that rounding further up still sees that the value lay above the cut.
-TUInt128 ShiftRightSticky(TUInt128 m, int shift) {
-  if (shift == 0) return m;
-  if (shift >= 128) return TUInt128{m != TUInt128{} ? 1U : 0U};
-  const bool lost = (m << (128 - shift)) != TUInt128{};
-  return (m >> shift) | TUInt128{lost ? 1U : 0U};
-}
 
 // Rounds m * 2^(exponent - 127), m's leading bit at 127 and its low bits sticky,
 // to nearest even in the format. A result below the normal range is shifted
@@ -97,22 +88,14 @@ TExtendedResult RoundAnywhere(bool negative, int exponent, TUInt128 m) {
           kNoCondition};
 }
 
-// Round for the usual result, inline: a biased exponent of 1 to 7FFD, which
-// needs no shift onto the subnormal grid and cannot overflow, even when
-// rounding carries into the next binade. Everything else goes the long way.
+// The usual result inline, everything else the long way.
 inline TExtendedResult Round(bool negative, int exponent, TUInt128 m) {
-  const int biased = exponent + F::kExponentBias;
-  if (biased < 1 || biased >= F::kExponentMask - 1) return RoundAnywhere(negative, exponent, m);
-  std::uint64_t kept = m.High();
-  const std::uint64_t rest = m.Low();
-  const bool roundUp = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
-  kept += roundUp ? 1U : 0U;
-  // Carried out of 64 bits: 1.0 of the next binade.
-  const bool carried = kept == 0;
-  return {TExtended::FromBits(
-              carried ? F::kLeadingBit : kept,
-              static_cast<std::uint16_t>(SignField(negative) | (biased + (carried ? 1 : 0)))),
-          kNoCondition};
+  if (!InNormalRange(exponent)) return RoundAnywhere(negative, exponent, m);
+  return {RoundInNormalRange({negative, exponent, m}), kNoCondition};
+}
+
+inline TExtendedResult Round(TUnrounded u) {
+  return Round(u.Negative, u.Exponent, u.M);
 }
 
 TExtendedResult Canonical(TExtended value) {
@@ -154,33 +137,11 @@ TExtendedResult NaNResult(TExtended a, TKind kindA, TExtended b, TKind kindB) {
   return PropagateNaN(a, kindA, b, kindB);
 }
 
-// Exponent 1..7FFE with the leading bit set: nearly every operand, and the
-// fast path of each operation.
-bool IsNormal(TExtended value) {
-  const auto exponent = static_cast<unsigned>(value.BiasedExponent());
-  return exponent - 1 < F::kExponentMask - 1U && (value.Significand() & F::kLeadingBit) != 0;
-}
-
-TUnpacked UnpackNormal(TExtended value, bool negative) {
-  return {negative, value.BiasedExponent() - F::kExponentBias, value.Significand()};
-}
-
-// The sum of two finite non-zero values.
-inline TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
-  if (std::pair(big.Exponent, big.Significand) < std::pair(small.Exponent, small.Significand)) {
-    std::swap(big, small);
-  }
-  // One spare bit above for a carry, 63 below for alignment and rounding; what
-  // the alignment shifts out further is kept as a sticky bit, which cannot
-  // reach the rounding position: a difference loses at most one leading bit
-  // unless the operands are within one binade, and then nothing is shifted out.
-  const TUInt128 high = TUInt128{big.Significand} << 63;
-  const TUInt128 low =
-      ShiftRightSticky(TUInt128{small.Significand} << 63, big.Exponent - small.Exponent);
-  const TUInt128 m = big.Negative == small.Negative ? high + low : high - low;
-  if (m == TUInt128{}) return {Zero(false), kNoCondition};  // exact cancellation gives +0
-  const int shift = LeadingZeros(m);
-  return Round(big.Negative, big.Exponent + 1 - shift, m << shift);
+// The sum of two finite non-zero values, rounded.
+TExtendedResult AddUnpacked(TUnpacked big, TUnpacked small) {
+  const TUnrounded sum = SumOfUnpacked(big, small);
+  if (sum.M == TUInt128{}) return {Zero(false), kNoCondition};  // exact cancellation gives +0
+  return Round(sum);
 }
 
 // AddSigned for the operands other than two normal ones.
@@ -208,7 +169,9 @@ TExtendedResult AddSpecial(TExtended a, TExtended b, bool negateB) {
 // registers.
 inline TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
   if (IsNormal(a) && IsNormal(b)) {
-    return AddUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
+    const TUnrounded sum = SumOfNormals(a, b, negateB);
+    if (sum.M == TUInt128{}) return {Zero(false), kNoCondition};  // exact cancellation gives +0
+    return Round(sum);
   }
   return AddSpecial(a, b, negateB);
 }
@@ -254,27 +217,27 @@ TExtended Floor(TExtended value) noexcept {
   return Round(u.Negative, F::kSignificandBits - 1 - shift, TUInt128{integer << shift, 0}).Value;
 }
 
-TExtended::operator double() const noexcept {
+double extended_detail::ToDoubleGeneral(TExtended value) noexcept {
   constexpr int kFractionBits = 52;
   constexpr int kBias = 1023;
   constexpr std::uint64_t kMaxExponent = 0x7FF;
   constexpr std::uint64_t kQuiet = std::uint64_t{1} << (kFractionBits - 1);
   constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-  const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
-  switch (KindOf(*this)) {
+  const std::uint64_t sign = value.SignBit() ? std::uint64_t{1} << 63 : 0;
+  switch (KindOf(value)) {
     case TKind::Zero:
       return BitCast<double>(sign);
     case TKind::Infinite:
       return BitCast<double>(sign | kMaxExponent << kFractionBits);
     case TKind::NaN:  // the top of the payload, made quiet
       return BitCast<double>(sign | kMaxExponent << kFractionBits | kQuiet |
-                             ((significand_ >> 11) & kFractionMask));
+                             ((value.Significand() >> 11) & kFractionMask));
     case TKind::Unsupported:  // the default NaN
       return BitCast<double>(std::uint64_t{1} << 63 | kMaxExponent << kFractionBits | kQuiet);
     case TKind::Finite:
       break;
   }
-  const TUnpacked u = Unpack(*this);
+  const TUnpacked u = Unpack(value);
   int biased = u.Exponent + kBias;
   int dropped = F::kSignificandBits - 1 - kFractionBits;  // 11
   if (biased < 1) {                                       // onto the subnormal grid
@@ -303,7 +266,7 @@ TExtended::operator double() const noexcept {
                          (kept & kFractionMask));
 }
 
-std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
+std::partial_ordering extended_detail::CompareGeneral(TExtended a, TExtended b) noexcept {
   const TKind kindA = KindOf(a);
   const TKind kindB = KindOf(b);
   if (NotANumber(kindA) || NotANumber(kindB)) return std::partial_ordering::unordered;
@@ -328,35 +291,12 @@ std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
 
 namespace {
 
-// The product of two finite non-zero values, the sign taken from x.
-inline TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
-  // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
-  const TUInt128 product = WideProduct(x.Significand, y.Significand);
-  const int shift = (product.High() >> 63) != 0 ? 0 : 1;
-  return Round(x.Negative, x.Exponent + y.Exponent + 1 - shift, product << shift);
+TExtendedResult MultiplyUnpacked(TUnpacked x, TUnpacked y) {
+  return Round(ProductOfUnpacked(x, y));
 }
 
-// The quotient of two finite non-zero values, the sign taken from x.
-inline TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
-  // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 65 from
-  // one long division (its top bit by a subtraction, as the rest must fit 64
-  // bits), two more from its remainder; what remains is sticky.
-  const bool atLeastOne = x.Significand >= y.Significand;
-  const TWideDivision division = WideQuotient(
-      TUInt128{atLeastOne ? x.Significand - y.Significand : x.Significand, 0}, y.Significand);
-  TUInt128 quotient{atLeastOne ? 1U : 0U, division.Quotient};
-  TUInt128 remainder{division.Remainder};
-  for (int bit = 0; bit < 2; ++bit) {
-    remainder <<= 1;
-    quotient <<= 1;
-    if (remainder >= TUInt128{y.Significand}) {
-      remainder -= TUInt128{y.Significand};
-      quotient |= TUInt128{1};
-    }
-  }
-  const int shift = LeadingZeros(quotient);
-  const TUInt128 m = (quotient << shift) | TUInt128{remainder != TUInt128{} ? 1U : 0U};
-  return Round(x.Negative, x.Exponent - y.Exponent + 61 - shift, m);
+TExtendedResult DivideUnpacked(TUnpacked x, TUnpacked y) {
+  return Round(QuotientOfUnpacked(x, y));
 }
 
 // Multiply for the operands other than two normal ones.
@@ -450,44 +390,30 @@ inline TExtended Checked(TExtendedResult result, TExtended a, TExtended b) {
 
 }  // namespace
 
-TExtended Sum(TExtended a, TExtended b) {
+TExtended extended_detail::SumGeneral(TExtended a, TExtended b) {
   return Checked(AddSigned(a, b, false), a, b);
 }
 
-TExtended Difference(TExtended a, TExtended b) {
+TExtended extended_detail::DifferenceGeneral(TExtended a, TExtended b) {
   return Checked(AddSigned(a, b, true), a, b);
 }
 
-TExtended Product(TExtended a, TExtended b) {
+TExtended extended_detail::ProductGeneral(TExtended a, TExtended b) {
   return Checked(MultiplyAny(a, b), a, b);
 }
 
-TExtended Quotient(TExtended a, TExtended b) {
+TExtended extended_detail::QuotientGeneral(TExtended a, TExtended b) {
   if (IsZero(b) && !IsNaN(a)) {
     Raise(IsZero(a) ? TRunErrorKind::FloatInvalidOperation : TRunErrorKind::FloatDivideByZero);
   }
   return Checked(DivideAny(a, b), a, b);
 }
 
-namespace {
-
-std::partial_ordering Ordered(TExtended a, TExtended b) {
-  const std::partial_ordering order = a <=> b;
-  if (order == std::partial_ordering::unordered) Raise(TRunErrorKind::FloatInvalidOperation);
-  return order;
+void extended_detail::RaiseUnordered() {
+  Raise(TRunErrorKind::FloatInvalidOperation);
 }
 
-}  // namespace
-
-bool Less(TExtended a, TExtended b) {
-  return Ordered(a, b) == std::partial_ordering::less;
-}
-
-bool LessOrEqual(TExtended a, TExtended b) {
-  return Ordered(a, b) != std::partial_ordering::greater;
-}
-
-std::int32_t TruncToInt32(TExtended value) {
+std::int32_t extended_detail::TruncToInt32General(TExtended value) {
   const TKind kind = KindOf(value);
   if (kind == TKind::Zero) return 0;
   if (kind != TKind::Finite) Raise(TRunErrorKind::FloatInvalidOperation);

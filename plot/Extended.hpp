@@ -3,8 +3,10 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <utility>
 
 #include "base/StandardLibrary.hpp"
+#include "plot/WideInteger.hpp"
 
 namespace draw2d {
 
@@ -129,19 +131,19 @@ TExtendedResult Divide(TExtended a, TExtended b) noexcept;
 // Quotient: FloatDivideByZero for x / 0 with x non-zero (an infinite x too,
 //   which the hardware would let through), FloatInvalidOperation for 0 / 0 and
 //   inf / inf.
-TExtended Sum(TExtended a, TExtended b);
-TExtended Difference(TExtended a, TExtended b);
-TExtended Product(TExtended a, TExtended b);
-TExtended Quotient(TExtended a, TExtended b);
+inline TExtended Sum(TExtended a, TExtended b);
+inline TExtended Difference(TExtended a, TExtended b);
+inline TExtended Product(TExtended a, TExtended b);
+inline TExtended Quotient(TExtended a, TExtended b);
 
 // Ordered comparison; FloatInvalidOperation when either side is a NaN (the
 // hardware's signalling compare).
-bool Less(TExtended a, TExtended b);
-bool LessOrEqual(TExtended a, TExtended b);
+inline bool Less(TExtended a, TExtended b);
+inline bool LessOrEqual(TExtended a, TExtended b);
 
 // Truncation toward zero; FloatInvalidOperation when the result does not fit a
 // 32-bit signed integer, NaN included.
-std::int32_t TruncToInt32(TExtended value);
+inline std::int32_t TruncToInt32(TExtended value);
 
 constexpr TExtended::TExtended(double value) noexcept {
   using F = ExtendedFormat;
@@ -177,6 +179,254 @@ constexpr TExtended::TExtended(std::int32_t value) noexcept {
   significand_ = magnitude << shift;
   signAndExponent_ = static_cast<std::uint16_t>((value < 0 ? ExtendedFormat::kSignMask : 0) |
                                                 (63 - shift + ExtendedFormat::kExponentBias));
+}
+
+// The usual operands and results, inline below: every world mapping and tick
+// step runs through these, and a call, a result passed through memory and the
+// classification of each operand cost more there than the arithmetic itself.
+// Whatever the inline paths do not finish (an operand other than a normal
+// value, a result outside the normal range, a condition) starts again in the
+// general routines, out of line, which decide every case on their own.
+namespace extended_detail {
+
+using F = ExtendedFormat;
+
+// A finite non-zero value as Significand * 2^(Exponent - 63), leading bit set:
+// subnormals are shifted up, so Exponent can fall below the format's range.
+struct TUnpacked {
+  bool Negative;
+  int Exponent;  // of the leading bit, unbiased
+  std::uint64_t Significand;
+};
+
+// A result before rounding, M * 2^(Exponent - 127): M's leading bit at 127 and
+// its low bits sticky. M = 0 stands for +0, an exact cancellation.
+struct TUnrounded {
+  bool Negative;
+  int Exponent;
+  TUInt128 M;
+};
+
+constexpr std::uint16_t SignField(bool negative) noexcept {
+  return negative ? F::kSignMask : std::uint16_t{0};
+}
+
+// Exponent 1..7FFE with the leading bit set: nearly every operand.
+constexpr bool IsNormal(TExtended value) noexcept {
+  const auto exponent = static_cast<unsigned>(value.BiasedExponent());
+  return exponent - 1 < F::kExponentMask - 1U && (value.Significand() & F::kLeadingBit) != 0;
+}
+
+constexpr TUnpacked UnpackNormal(TExtended value, bool negative) noexcept {
+  return {negative, value.BiasedExponent() - F::kExponentBias, value.Significand()};
+}
+
+// m >> shift, with every bit shifted out ORed into the lowest bit that stays,
+// so that rounding further up still sees that the value lay above the cut.
+constexpr TUInt128 ShiftRightSticky(TUInt128 m, int shift) noexcept {
+  if (shift == 0) return m;
+  if (shift >= 128) return TUInt128{m != TUInt128{} ? 1U : 0U};
+  const bool lost = (m << (128 - shift)) != TUInt128{};
+  return (m >> shift) | TUInt128{lost ? 1U : 0U};
+}
+
+// The sum of two finite non-zero values.
+constexpr TUnrounded SumOfUnpacked(TUnpacked big, TUnpacked small) noexcept {
+  if (big.Exponent < small.Exponent ||
+      (big.Exponent == small.Exponent && big.Significand < small.Significand)) {
+    std::swap(big, small);
+  }
+  // One spare bit above for a carry, 63 below for alignment and rounding; what
+  // the alignment shifts out further is kept as a sticky bit, which cannot
+  // reach the rounding position: a difference loses at most one leading bit
+  // unless the operands are within one binade, and then nothing is shifted out.
+  const TUInt128 high = TUInt128{big.Significand} << 63;
+  const TUInt128 low =
+      ShiftRightSticky(TUInt128{small.Significand} << 63, big.Exponent - small.Exponent);
+  const TUInt128 m = big.Negative == small.Negative ? high + low : high - low;
+  if (m == TUInt128{}) return {false, 0, m};
+  const int shift = LeadingZeros(m);
+  return {big.Negative, big.Exponent + 1 - shift, m << shift};
+}
+
+// The product of two finite non-zero values, the sign taken from x.
+constexpr TUnrounded ProductOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
+  // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
+  const TUInt128 product = WideProduct(x.Significand, y.Significand);
+  const int shift = (product.High() >> 63) != 0 ? 0 : 1;
+  return {x.Negative, x.Exponent + y.Exponent + 1 - shift, product << shift};
+}
+
+// The quotient of two finite non-zero values, the sign taken from x.
+constexpr TUnrounded QuotientOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
+  // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 65 from
+  // one long division (its top bit by a subtraction, as the rest must fit 64
+  // bits), two more from its remainder; what remains is sticky.
+  const bool atLeastOne = x.Significand >= y.Significand;
+  const TWideDivision division = WideQuotient(
+      TUInt128{atLeastOne ? x.Significand - y.Significand : x.Significand, 0}, y.Significand);
+  TUInt128 quotient{atLeastOne ? 1U : 0U, division.Quotient};
+  TUInt128 remainder{division.Remainder};
+  for (int bit = 0; bit < 2; ++bit) {
+    remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= TUInt128{y.Significand}) {
+      remainder -= TUInt128{y.Significand};
+      quotient |= TUInt128{1};
+    }
+  }
+  const int shift = LeadingZeros(quotient);
+  const TUInt128 m = (quotient << shift) | TUInt128{remainder != TUInt128{} ? 1U : 0U};
+  return {x.Negative, x.Exponent - y.Exponent + 61 - shift, m};
+}
+
+// A biased exponent of 1 to 7FFD: the result needs no shift onto the
+// subnormal grid and cannot overflow, even when rounding carries into the
+// next binade.
+constexpr bool InNormalRange(int exponent) noexcept {
+  const int biased = exponent + F::kExponentBias;
+  return biased >= 1 && biased < F::kExponentMask - 1;
+}
+
+// To nearest even, for a non-zero result InNormalRange.
+constexpr TExtended RoundInNormalRange(TUnrounded u) noexcept {
+  const int biased = u.Exponent + F::kExponentBias;
+  std::uint64_t kept = u.M.High();
+  const std::uint64_t rest = u.M.Low();
+  const bool roundUp = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+  kept += roundUp ? 1U : 0U;
+  // Carried out of 64 bits: 1.0 of the next binade.
+  const bool carried = kept == 0;
+  return TExtended::FromBits(
+      carried ? F::kLeadingBit : kept,
+      static_cast<std::uint16_t>(SignField(u.Negative) | (biased + (carried ? 1 : 0))));
+}
+
+// a + b (a - b when negateB) of two normal values.
+constexpr TUnrounded SumOfNormals(TExtended a, TExtended b, bool negateB) noexcept {
+  return SumOfUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
+}
+
+// The checked helpers and conversions for every operand, out of line.
+TExtended SumGeneral(TExtended a, TExtended b);
+TExtended DifferenceGeneral(TExtended a, TExtended b);
+TExtended ProductGeneral(TExtended a, TExtended b);
+TExtended QuotientGeneral(TExtended a, TExtended b);
+std::partial_ordering CompareGeneral(TExtended a, TExtended b) noexcept;
+[[noreturn]] void RaiseUnordered();
+std::int32_t TruncToInt32General(TExtended value);
+double ToDoubleGeneral(TExtended value) noexcept;
+
+// Two normal values: ordered by sign, then by magnitude, which for the same
+// sign in both is the order of sign-and-exponent, then of significand;
+// reversed below zero.
+constexpr std::partial_ordering CompareNormals(TExtended a, TExtended b) noexcept {
+  if (a.SignBit() != b.SignBit()) {
+    return a.SignBit() ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  const TExtended x = a.SignBit() ? b : a;
+  const TExtended y = a.SignBit() ? a : b;
+  if (x.SignAndExponent() != y.SignAndExponent()) {
+    return x.SignAndExponent() <=> y.SignAndExponent();
+  }
+  return x.Significand() <=> y.Significand();
+}
+
+}  // namespace extended_detail
+
+inline TExtended Sum(TExtended a, TExtended b) {
+  namespace d = extended_detail;
+  if (d::IsNormal(a) && d::IsNormal(b)) {
+    const d::TUnrounded sum = d::SumOfNormals(a, b, false);
+    if (sum.M == TUInt128{}) return {};
+    if (d::InNormalRange(sum.Exponent)) return d::RoundInNormalRange(sum);
+  }
+  return d::SumGeneral(a, b);
+}
+
+inline TExtended Difference(TExtended a, TExtended b) {
+  namespace d = extended_detail;
+  if (d::IsNormal(a) && d::IsNormal(b)) {
+    const d::TUnrounded difference = d::SumOfNormals(a, b, true);
+    if (difference.M == TUInt128{}) return {};
+    if (d::InNormalRange(difference.Exponent)) return d::RoundInNormalRange(difference);
+  }
+  return d::DifferenceGeneral(a, b);
+}
+
+inline TExtended Product(TExtended a, TExtended b) {
+  namespace d = extended_detail;
+  if (d::IsNormal(a) && d::IsNormal(b)) {
+    const bool negative = a.SignBit() != b.SignBit();
+    const d::TUnrounded product =
+        d::ProductOfUnpacked(d::UnpackNormal(a, negative), d::UnpackNormal(b, negative));
+    if (d::InNormalRange(product.Exponent)) return d::RoundInNormalRange(product);
+  }
+  return d::ProductGeneral(a, b);
+}
+
+inline TExtended Quotient(TExtended a, TExtended b) {
+  namespace d = extended_detail;
+  if (d::IsNormal(a) && d::IsNormal(b)) {
+    const bool negative = a.SignBit() != b.SignBit();
+    const d::TUnrounded quotient =
+        d::QuotientOfUnpacked(d::UnpackNormal(a, negative), d::UnpackNormal(b, negative));
+    if (d::InNormalRange(quotient.Exponent)) return d::RoundInNormalRange(quotient);
+  }
+  return d::QuotientGeneral(a, b);
+}
+
+inline std::partial_ordering operator<=>(TExtended a, TExtended b) noexcept {
+  namespace d = extended_detail;
+  if (d::IsNormal(a) && d::IsNormal(b)) return d::CompareNormals(a, b);
+  return d::CompareGeneral(a, b);
+}
+
+inline bool Less(TExtended a, TExtended b) {
+  const std::partial_ordering order = a <=> b;
+  if (order == std::partial_ordering::unordered) extended_detail::RaiseUnordered();
+  return order == std::partial_ordering::less;
+}
+
+inline bool LessOrEqual(TExtended a, TExtended b) {
+  const std::partial_ordering order = a <=> b;
+  if (order == std::partial_ordering::unordered) extended_detail::RaiseUnordered();
+  return order != std::partial_ordering::greater;
+}
+
+inline std::int32_t TruncToInt32(TExtended value) {
+  namespace d = extended_detail;
+  // A leading bit set and a magnitude below 2^31: no classification needed,
+  // exponent 0 (a pseudo-denormal) and every exponent below the bias give 0.
+  constexpr int kLargestExponent = 30;
+  const int exponent = value.BiasedExponent() - ExtendedFormat::kExponentBias;
+  if ((value.Significand() & ExtendedFormat::kLeadingBit) == 0 || exponent > kLargestExponent) {
+    return d::TruncToInt32General(value);
+  }
+  if (exponent < 0) return 0;
+  const auto magnitude = static_cast<std::int32_t>(
+      value.Significand() >> (ExtendedFormat::kSignificandBits - 1 - exponent));
+  return value.SignBit() ? -magnitude : magnitude;
+}
+
+inline TExtended::operator double() const noexcept {
+  constexpr int kFractionBits = 52;
+  constexpr int kBias = 1023;
+  constexpr int kDropped = ExtendedFormat::kSignificandBits - 1 - kFractionBits;  // 11
+  // A normal value whose double is normal before rounding (biased 1..7FE). The
+  // leading bit, kept, adds one to the exponent field, which is why that is
+  // stored one less; a rounding carry into bit 53 adds one more and clears the
+  // fraction, which is the next binade, or infinity above 7FE, as it should be.
+  const int biased = BiasedExponent() - ExtendedFormat::kExponentBias + kBias;
+  if (!extended_detail::IsNormal(*this) || biased < 1 || biased > 0x7FE) {
+    return extended_detail::ToDoubleGeneral(*this);
+  }
+  const std::uint64_t kept = significand_ >> kDropped;
+  const std::uint64_t rest = significand_ << (64 - kDropped);
+  const bool roundUp = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+  const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
+  return BitCast<double>(sign | ((static_cast<std::uint64_t>(biased - 1) << kFractionBits) + kept +
+                                 (roundUp ? 1U : 0U)));
 }
 
 }  // namespace draw2d

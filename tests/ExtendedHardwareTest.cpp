@@ -183,6 +183,31 @@ TEST(HardwareConversions, NarrowAsTheHardwareAtTheEndsOfTheDoubleRange) {
   }
 }
 
+// The inline truncation takes a leading bit below 2^31 and leaves the rest,
+// the exponent 0 patterns and unnormals too, to the general one: both sides of
+// that cut, and of the 32-bit range's own ends.
+TEST(HardwareRounding, TruncateAsTheHardwareAtTheEndsOfTheInt32Range) {
+  for (const int exponent : {-1, 0, 29, 30, 31, 32, -ExtendedFormat::kExponentBias}) {
+    for (const std::uint64_t significand :
+         {ExtendedFormat::kLeadingBit, ExtendedFormat::kLeadingBit | 1, ~std::uint64_t{0},
+          ~std::uint64_t{0} >> 1, std::uint64_t{1}}) {
+      for (const int sign : {0, static_cast<int>(ExtendedFormat::kSignMask)}) {
+        const TExtended value = TExtended::FromBits(
+            significand,
+            static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kExponentBias)));
+        const volatile long double x = ToHardware(value);
+        const long double truncated = std::trunc(x);
+        if (truncated >= -2147483648.0L && truncated <= 2147483647.0L) {
+          EXPECT_EQ(TruncToInt32(value), static_cast<std::int32_t>(truncated))
+              << testing::PrintToString(value);
+        } else {
+          EXPECT_THROW(TruncToInt32(value), TRunError) << testing::PrintToString(value);
+        }
+      }
+    }
+  }
+}
+
 TEST(HardwareRounding, FloorTruncationAndExponentMatchTheHardware) {
   TOperandSource source(14);
   TExtended previous;

@@ -6,8 +6,10 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "plot/Extended.hpp"
+#include "plot/RunError.hpp"
 #include "tests/ExtendedHardCases.hpp"
 
 static_assert(LDBL_MANT_DIG == 64, "the hardware reference needs the x87 extended format");
@@ -69,6 +71,51 @@ inline TExtendedResult OnHardware(TExtendedOperation operation, TExtended a, TEx
   }
   const unsigned conditions = RaisedConditions();
   return {FromHardware(result), conditions};
+}
+
+// A checked helper's outcome: its value, or the error it raised instead.
+struct TCheckedOutcome {
+  TExtended Value;
+  std::optional<TRunErrorKind> Error;
+
+  friend bool operator==(const TCheckedOutcome& x, const TCheckedOutcome& y) {
+    return x.Error == y.Error && (x.Error || SameBits(x.Value, y.Value));
+  }
+};
+
+// What the checked helper for `operation` must do, as its contract reads, from
+// the hardware's unchecked value and conditions: a zero divisor fails unless
+// the dividend is a NaN; an invalid operation fails unless an operand is a NaN
+// (an unnormal counts as one); an overflow fails.
+inline TCheckedOutcome CheckedOnHardware(TExtendedOperation operation, TExtended a, TExtended b) {
+  if (operation == TExtendedOperation::Divide && IsZero(b) && !IsNaN(a)) {
+    return {{},
+            IsZero(a) ? TRunErrorKind::FloatInvalidOperation : TRunErrorKind::FloatDivideByZero};
+  }
+  const TExtendedResult hardware = OnHardware(operation, a, b);
+  if ((hardware.Conditions & kInvalidOperation) != 0 && !IsNaN(a) && !IsNaN(b)) {
+    return {{}, TRunErrorKind::FloatInvalidOperation};
+  }
+  if ((hardware.Conditions & kOverflow) != 0) return {{}, TRunErrorKind::FloatOverflow};
+  return {hardware.Value, std::nullopt};
+}
+
+inline TCheckedOutcome CheckedInSoftware(TExtendedOperation operation, TExtended a, TExtended b) {
+  try {
+    switch (operation) {
+      case TExtendedOperation::Add:
+        return {Sum(a, b), std::nullopt};
+      case TExtendedOperation::Subtract:
+        return {Difference(a, b), std::nullopt};
+      case TExtendedOperation::Multiply:
+        return {Product(a, b), std::nullopt};
+      case TExtendedOperation::Divide:
+        return {Quotient(a, b), std::nullopt};
+    }
+  } catch (const TRunError& error) {
+    return {{}, error.Kind()};
+  }
+  return {};
 }
 
 }  // namespace draw2d::testing_support

@@ -98,6 +98,37 @@ TEST_P(HardwareArithmetic, MatchesOnEveryPairOfEdgeValues) {
   }
 }
 
+// The checked helpers run their own inline code for normal operands and zeros,
+// so they are compared with the hardware themselves, not only through the
+// unchecked operations: on every pair of edge values, then on random ones.
+TEST_P(HardwareArithmetic, CheckedHelperMatchesTheHardwareOnEdgeAndRandomValues) {
+  std::vector<TExtended> values(testing_support::kSpecialOperands.begin(),
+                                testing_support::kSpecialOperands.end());
+  values.insert(values.end(), testing_support::kOddOperands.begin(),
+                testing_support::kOddOperands.end());
+  const auto matches = [&](TExtended a, TExtended b) {
+    return testing_support::CheckedInSoftware(GetParam(), a, b) ==
+           testing_support::CheckedOnHardware(GetParam(), a, b);
+  };
+  for (const TExtended a : values) {
+    for (const TExtended b : values) {
+      EXPECT_TRUE(matches(a, b)) << testing::PrintToString(a) << ", " << testing::PrintToString(b);
+    }
+  }
+  TOperandSource source(static_cast<std::uint64_t>(GetParam()) + 101);
+  TExtended a;
+  TExtended b;
+  int faults = 0;
+  for (long i = 0; i < kOperations / 10 && faults < 10; ++i) {
+    a = source.Next(b);
+    b = source.Next(a);
+    if (!matches(a, b)) {
+      ++faults;
+      ADD_FAILURE() << testing::PrintToString(a) << ", " << testing::PrintToString(b);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, HardwareArithmetic,
                          testing::Values(TExtendedOperation::Add, TExtendedOperation::Subtract,
                                          TExtendedOperation::Multiply, TExtendedOperation::Divide),

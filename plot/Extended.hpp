@@ -181,7 +181,8 @@ constexpr TExtended::TExtended(std::int32_t value) noexcept {
                                                 (63 - shift + ExtendedFormat::kExponentBias));
 }
 
-// The usual operands and results, inline below: every world mapping and tick
+// The usual operands and results, inline below (a normal value and a zero too,
+// for the sums and products): every world mapping and tick
 // step runs through these, and a call, a result passed through memory and the
 // classification of each operand cost more there than the arithmetic itself.
 // Whatever the inline paths do not finish (an operand other than a normal
@@ -217,13 +218,18 @@ constexpr bool IsNormal(TExtended value) noexcept {
   return exponent - 1 < F::kExponentMask - 1U && (value.Significand() & F::kLeadingBit) != 0;
 }
 
+// +0 or -0; not the other patterns with a zero significand.
+constexpr bool IsTrueZero(TExtended value) noexcept {
+  return value.Significand() == 0 && value.BiasedExponent() == 0;
+}
+
 constexpr TUnpacked UnpackNormal(TExtended value, bool negative) noexcept {
   return {negative, value.BiasedExponent() - F::kExponentBias, value.Significand()};
 }
 
 // m >> shift, with every bit shifted out ORed into the lowest bit that stays,
 // so that rounding further up still sees that the value lay above the cut.
-constexpr TUInt128 ShiftRightSticky(TUInt128 m, int shift) noexcept {
+[[gnu::always_inline]] constexpr TUInt128 ShiftRightSticky(TUInt128 m, int shift) noexcept {
   if (shift == 0) return m;
   if (shift >= 128) return TUInt128{m != TUInt128{} ? 1U : 0U};
   const bool lost = (m << (128 - shift)) != TUInt128{};
@@ -231,7 +237,7 @@ constexpr TUInt128 ShiftRightSticky(TUInt128 m, int shift) noexcept {
 }
 
 // The sum of two finite non-zero values.
-constexpr TUnrounded SumOfUnpacked(TUnpacked big, TUnpacked small) noexcept {
+[[gnu::always_inline]] constexpr TUnrounded SumOfUnpacked(TUnpacked big, TUnpacked small) noexcept {
   if (big.Exponent < small.Exponent ||
       (big.Exponent == small.Exponent && big.Significand < small.Significand)) {
     std::swap(big, small);
@@ -250,7 +256,7 @@ constexpr TUnrounded SumOfUnpacked(TUnpacked big, TUnpacked small) noexcept {
 }
 
 // The product of two finite non-zero values, the sign taken from x.
-constexpr TUnrounded ProductOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
+[[gnu::always_inline]] constexpr TUnrounded ProductOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
   // Exact: two 64-bit significands give at most 128 bits, the leading one at 126 or 127.
   const TUInt128 product = WideProduct(x.Significand, y.Significand);
   const int shift = (product.High() >> 63) != 0 ? 0 : 1;
@@ -258,7 +264,7 @@ constexpr TUnrounded ProductOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
 }
 
 // The quotient of two finite non-zero values, the sign taken from x.
-constexpr TUnrounded QuotientOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
+[[gnu::always_inline]] constexpr TUnrounded QuotientOfUnpacked(TUnpacked x, TUnpacked y) noexcept {
   // The quotient of the significands in (1/2, 2), to 66 or 67 bits: 65 from
   // one long division (its top bit by a subtraction, as the rest must fit 64
   // bits), two more from its remainder; what remains is sticky.
@@ -289,7 +295,7 @@ constexpr bool InNormalRange(int exponent) noexcept {
 }
 
 // To nearest even, for a non-zero result InNormalRange.
-constexpr TExtended RoundInNormalRange(TUnrounded u) noexcept {
+[[gnu::always_inline]] constexpr TExtended RoundInNormalRange(TUnrounded u) noexcept {
   const int biased = u.Exponent + F::kExponentBias;
   std::uint64_t kept = u.M.High();
   const std::uint64_t rest = u.M.Low();
@@ -303,7 +309,8 @@ constexpr TExtended RoundInNormalRange(TUnrounded u) noexcept {
 }
 
 // a + b (a - b when negateB) of two normal values.
-constexpr TUnrounded SumOfNormals(TExtended a, TExtended b, bool negateB) noexcept {
+[[gnu::always_inline]] constexpr TUnrounded SumOfNormals(TExtended a, TExtended b,
+                                                         bool negateB) noexcept {
   return SumOfUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
 }
 
@@ -334,38 +341,48 @@ constexpr std::partial_ordering CompareNormals(TExtended a, TExtended b) noexcep
 
 }  // namespace extended_detail
 
-inline TExtended Sum(TExtended a, TExtended b) {
+[[gnu::always_inline]] inline TExtended Sum(TExtended a, TExtended b) {
   namespace d = extended_detail;
   if (d::IsNormal(a) && d::IsNormal(b)) {
     const d::TUnrounded sum = d::SumOfNormals(a, b, false);
     if (sum.M == TUInt128{}) return {};
     if (d::InNormalRange(sum.Exponent)) return d::RoundInNormalRange(sum);
+  } else if (d::IsNormal(a) && d::IsTrueZero(b)) {
+    return a;
+  } else if (d::IsTrueZero(a) && d::IsNormal(b)) {
+    return b;
   }
   return d::SumGeneral(a, b);
 }
 
-inline TExtended Difference(TExtended a, TExtended b) {
+[[gnu::always_inline]] inline TExtended Difference(TExtended a, TExtended b) {
   namespace d = extended_detail;
   if (d::IsNormal(a) && d::IsNormal(b)) {
     const d::TUnrounded difference = d::SumOfNormals(a, b, true);
     if (difference.M == TUInt128{}) return {};
     if (d::InNormalRange(difference.Exponent)) return d::RoundInNormalRange(difference);
+  } else if (d::IsNormal(a) && d::IsTrueZero(b)) {
+    return a;
+  } else if (d::IsTrueZero(a) && d::IsNormal(b)) {
+    return -b;
   }
   return d::DifferenceGeneral(a, b);
 }
 
-inline TExtended Product(TExtended a, TExtended b) {
+[[gnu::always_inline]] inline TExtended Product(TExtended a, TExtended b) {
   namespace d = extended_detail;
   if (d::IsNormal(a) && d::IsNormal(b)) {
     const bool negative = a.SignBit() != b.SignBit();
     const d::TUnrounded product =
         d::ProductOfUnpacked(d::UnpackNormal(a, negative), d::UnpackNormal(b, negative));
     if (d::InNormalRange(product.Exponent)) return d::RoundInNormalRange(product);
+  } else if ((d::IsTrueZero(a) && d::IsNormal(b)) || (d::IsNormal(a) && d::IsTrueZero(b))) {
+    return TExtended::FromBits(0, d::SignField(a.SignBit() != b.SignBit()));
   }
   return d::ProductGeneral(a, b);
 }
 
-inline TExtended Quotient(TExtended a, TExtended b) {
+[[gnu::always_inline]] inline TExtended Quotient(TExtended a, TExtended b) {
   namespace d = extended_detail;
   if (d::IsNormal(a) && d::IsNormal(b)) {
     const bool negative = a.SignBit() != b.SignBit();

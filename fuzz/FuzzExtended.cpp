@@ -24,6 +24,9 @@ void CheckOperation(TExtendedOperation operation, TExtended a, TExtended b) {
   const TExtendedResult software = testing_support::Apply(operation, a, b);
   const TExtendedResult hardware = OnHardware(operation, a, b);
   Check(SameBits(software.Value, hardware.Value) && software.Conditions == hardware.Conditions);
+  // The checked helper, which has inline code of its own for the usual operands.
+  Check(testing_support::CheckedInSoftware(operation, a, b) ==
+        testing_support::CheckedOnHardware(operation, a, b));
 }
 
 void CheckUnary(TExtended value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "plot/Extended.hpp"
@@ -54,6 +55,12 @@ constexpr TExtended ToExtended(Real6 value) noexcept {
       static_cast<std::uint16_t>(sign | (exponent + R::kExtendedExponentOffset)));
 }
 
+namespace real6_detail {
+
+[[noreturn]] void RaiseOverflow();
+
+}  // namespace real6_detail
+
 // Keeps the upper 40 bits of the 64-bit significand and adds one when the 41st
 // bit is set, without looking at the bits below it: round to nearest with
 // halves away from zero. A carry out of the 40 bits moves to the next power of
@@ -62,6 +69,31 @@ constexpr TExtended ToExtended(Real6 value) noexcept {
 // FloatOverflow. The conversion works on the stored bits, so the odd patterns
 // arithmetic never produces (an unnormal, whose leading bit is clear) are
 // converted as their bits stand.
-Real6 ToReal6(TExtended value);
+//
+// Inline: the mapping's scale is stored through here on every click, and the
+// conversion costs less than the call; only the overflow is out of line.
+constexpr Real6 ToReal6(TExtended value) {
+  using R = Real6Format;
+  // The stored bits as they stand: no classification, so odd patterns convert too.
+  const std::uint64_t significand = value.Significand();
+  const bool firstDroppedBitSet = ((significand >> (R::kDroppedBits - 1)) & 1U) != 0;
+  std::uint64_t kept = (significand >> R::kDroppedBits) + (firstDroppedBitSet ? 1U : 0U);
+  int exponent = value.BiasedExponent() - R::kExtendedExponentOffset;
+  if (kept >> R::kSignificandBits != 0) {  // carried out: 1.0 of the next power
+    kept >>= 1;
+    ++exponent;
+  }
+  if (exponent <= 0) return Real6{};
+  if (exponent > R::kMaxBiasedExponent) real6_detail::RaiseOverflow();
+  // The six bytes as one little-endian integer, stored byte by byte, which
+  // compilers merge into one store.
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent) | (kept & R::kFractionMask) << 8 |
+                             (value.SignBit() ? std::uint64_t{R::kSignBit} << 40 : 0U);
+  Real6 result;
+  for (std::size_t i = 0; i < result.Bytes.size(); ++i) {
+    result.Bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+  return result;
+}
 
 }  // namespace draw2d

@@ -79,7 +79,9 @@ int FirstCandidateExponent(TExtended range) {
 double PowerOfTen(int n) {
   static const std::array<double, kPowerCount> powers = MakePowersOfTen();
   if (n < kSmallestExponent) return 0;
-  return powers.at(static_cast<std::size_t>(n - kSmallestExponent));
+  const auto index = static_cast<std::size_t>(n - kSmallestExponent);
+  if (n > kLargestExponent) return powers.at(index);  // raises std::out_of_range
+  return powers[index];
 }
 
 int DecadeExponent(double From, double To) {

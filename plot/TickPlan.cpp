@@ -74,6 +74,23 @@ int FirstCandidateExponent(TExtended range) {
   return std::min(decade, kLargestExponent);
 }
 
+// Quotient(range, step) < 1, for a step of 10^n. For a normal range and a
+// positive normal step the comparison range < step decides it without the
+// division: at or above the step the quotient is at least 1, and below it
+// range <= step - ulp(step), so range / step <= 1 - ulp(step) / step, which is
+// below 1 - 2^-64 as the significand of step is below 2 (for a power of two
+// the range lies in the binade below, and the quotient is at most 1 - 2^-64),
+// and rounds to at most 1 - 2^-64. Neither can overflow, so no error is lost.
+// Every other operand takes the division, for its result and its errors.
+bool BelowOneStep(TExtended range, double step) {
+  const TExtended extendedStep = step;
+  if (extended_detail::IsNormal(range) && extended_detail::IsNormal(extendedStep) &&
+      !extendedStep.SignBit()) {
+    return Less(range, extendedStep);
+  }
+  return Less(Quotient(range, step), 1);
+}
+
 }  // namespace
 
 double PowerOfTen(int n) {
@@ -88,7 +105,7 @@ int DecadeExponent(double From, double To) {
   const TExtended range = Difference(To, From);
   int n = FirstCandidateExponent(range);
   // Ends at the latest at S = 0, where the division raises.
-  while (Less(Quotient(range, PowerOfTen(n)), 1))
+  while (BelowOneStep(range, PowerOfTen(n)))
     --n;
   return n;
 }
@@ -117,6 +134,14 @@ TTickPlan PlanTicks(double From, double To) {
 }
 
 double TickPosition(std::int32_t index, double Step) {
+  // An index below 2^11 in magnitude times a finite double is exact in 64 bits,
+  // so narrowing the extended product rounds once, as the double product does,
+  // subnormal and infinite results included: the same bits, without the wide
+  // product. Other indices round twice, and that can differ.
+  constexpr std::int32_t kExactIndexBound = 1 << 11;
+  if (index > -kExactIndexBound && index < kExactIndexBound && std::isfinite(Step)) {
+    return static_cast<double>(index) * Step;
+  }
   return static_cast<double>(Product(index, Step));
 }
 

@@ -156,6 +156,24 @@ TEST(DecadeExponent, EqualsTheWalkFromTheLargestStep) {
   }
 }
 
+// Ranges one extended ulp below, at and above each step, and nearer still:
+// To - From keeps bits that no double range has, where the walk's quotient
+// lies closest to 1.
+TEST(DecadeExponent, EqualsTheWalkForRangesWithinAnUlpOfAStep) {
+  for (int n = -300; n <= 30; ++n) {  // where a quarter of that ulp is still a double
+    const double power = PowerOfTen(n);
+    const double ulp = std::ldexp(1.0, std::ilogb(power) - 63);  // of extended values at 10^n
+    ASSERT_TRUE(Less(Difference(power, ulp), power)) << n;
+    ASSERT_TRUE(Less(power, Difference(power, -ulp))) << n;
+    for (const double from : {ulp, 0.75 * ulp, 0.5 * ulp, 0.0, -0.5 * ulp, -ulp, 2 * ulp}) {
+      EXPECT_EQ(DecadeExponent(from, power), WalkedExponent(from, power))
+          << "1e" << n << " - " << from;
+      EXPECT_EQ(DecadeExponent(-power, -from), WalkedExponent(-power, -from))
+          << "1e" << n << " - " << from;
+    }
+  }
+}
+
 TEST(PowerOfTen, IsTheNearestDouble) {
   EXPECT_EQ(PowerOfTen(30), 1e30);
   EXPECT_EQ(PowerOfTen(23), 1e23);
@@ -314,6 +332,27 @@ TEST(IndexNear, IsTheTickNearestXWithinThePlan) {
   // the quotient truncates to 4, before the plan.
   const TTickPlan fromFive{.Exponent = -1, .Step = 0.1, .First = 5, .Last = 20};
   EXPECT_EQ(IndexNear(fromFive, Sum(TickPosition(5, 0.1), 1e-18)), 5);
+}
+
+// Every index near zero and around 2^11 and 2^12, with every step: the
+// extended product narrowed to double, rounded twice where it must be.
+TEST(TickPosition, IsTheExtendedProductNarrowed) {
+  // 3825 * 10^-12 rounded straight to double differs from the narrowed extended product.
+  ASSERT_NE(3825 * PowerOfTen(-12), static_cast<double>(Product(3825, PowerOfTen(-12))));
+  std::vector<std::int32_t> indices{std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max(), 3825, -3825};
+  for (std::int32_t i = -2100; i <= 2100; ++i)
+    indices.push_back(i);
+  for (std::int32_t i = 4000; i <= 4200; ++i)
+    indices.push_back(i);
+  for (int n = -325; n <= 30; ++n) {
+    for (const std::int32_t index : indices) {
+      const double step = PowerOfTen(n);
+      EXPECT_EQ(BitCast<std::uint64_t>(TickPosition(index, step)),
+                BitCast<std::uint64_t>(static_cast<double>(Product(index, step))))
+          << index << " * 1e" << n;
+    }
+  }
 }
 
 TEST(TickLabels, ArePlainIntegers) {

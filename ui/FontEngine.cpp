@@ -109,13 +109,6 @@ void TFaceAtHeight::Render(unsigned char character) {
   glyphs_[character] = engine_->Render(*this, character);
 }
 
-std::int64_t TFaceAtHeight::TextWidth(std::string_view text) {
-  std::int64_t width = 0;
-  for (const char c : text)
-    width += Glyph(static_cast<unsigned char>(c)).Advance;
-  return width;
-}
-
 TGlyph TFontEngine::Render(const TFaceAtHeight& atHeight, unsigned char character) {
   FT_Face face = handles_->face;
   if (faceSetInFreeType_ != &atHeight) {

@@ -73,7 +73,12 @@ class TFaceAtHeight {
     if (!slot) Render(character);
     return *slot;
   }
-  std::int64_t TextWidth(std::string_view text);
+  std::int64_t TextWidth(std::string_view text) {
+    std::int64_t width = 0;
+    for (const char c : text)
+      width += Glyph(static_cast<unsigned char>(c)).Advance;
+    return width;
+  }
 
  private:
   void Render(unsigned char character);

@@ -34,9 +34,14 @@ PLAN_SCENE_TICKS_ON_THE_HARDWARE_NS = 326
 
 
 def benchmark_medians(program):
+    """Median of each benchmark over repetitions run in random order, so that a
+    figure and its floor see the same moments of a shared machine (its load
+    moves both by different amounts: the floor is memory-bound, the click is
+    not), on one processor, so that neither moves to a busier one midway."""
     output = subprocess.run(
-        [program, "--benchmark_format=json", "--benchmark_repetitions=5",
-         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
+        ["taskset", "-c", str(max(os.sched_getaffinity(0))), program, "--benchmark_format=json",
+         "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"],
         check=True, capture_output=True, text=True).stdout
     return {b["run_name"]: b for b in json.loads(output)["benchmarks"]
             if b["aggregate_name"] == "median"}

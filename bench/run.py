@@ -150,8 +150,12 @@ def process_floor():
 
 
 def start_up():
+    # Nine rounds, not three: a start's time through the X server varies by a
+    # third from one round to the next on a shared machine, and a round takes
+    # only half a second.
     measured = side_by_side({"draw2d": [os.path.join(BUILD, "draw2d")],
-                             "floor": [os.path.join(BUILD, "bench", "sdl_floor")]}, window=True)
+                             "floor": [os.path.join(BUILD, "bench", "sdl_floor")]}, window=True,
+                            rounds=9)
     (time, memory), (floor_time, floor_memory) = measured["draw2d"], measured["floor"]
     row("start-up to first frame and close, time", f"{time:.1f} ms",
         f"sdl_floor {floor_time:.1f} ms", time / floor_time, "<= 1.15", time / floor_time <= 1.15)

@@ -21,7 +21,6 @@ using extended_detail::QuotientOfUnpacked;
 using extended_detail::RoundInNormalRange;
 using extended_detail::ShiftRightSticky;
 using extended_detail::SignField;
-using extended_detail::SumOfNormals;
 using extended_detail::SumOfUnpacked;
 using extended_detail::TUnpacked;
 using extended_detail::TUnrounded;
@@ -169,9 +168,7 @@ TExtendedResult AddSpecial(TExtended a, TExtended b, bool negateB) {
 // registers.
 inline TExtendedResult AddSigned(TExtended a, TExtended b, bool negateB) {
   if (IsNormal(a) && IsNormal(b)) {
-    const TUnrounded sum = SumOfNormals(a, b, negateB);
-    if (sum.M == TUInt128{}) return {Zero(false), kNoCondition};  // exact cancellation gives +0
-    return Round(sum);
+    return AddUnpacked(UnpackNormal(a, a.SignBit()), UnpackNormal(b, b.SignBit() != negateB));
   }
   return AddSpecial(a, b, negateB);
 }

@@ -341,32 +341,30 @@ constexpr std::partial_ordering CompareNormals(TExtended a, TExtended b) noexcep
 
 }  // namespace extended_detail
 
-[[gnu::always_inline]] inline TExtended Sum(TExtended a, TExtended b) {
-  namespace d = extended_detail;
-  if (d::IsNormal(a) && d::IsNormal(b)) {
-    const d::TUnrounded sum = d::SumOfNormals(a, b, false);
-    if (sum.M == TUInt128{}) return {};
-    if (d::InNormalRange(sum.Exponent)) return d::RoundInNormalRange(sum);
-  } else if (d::IsNormal(a) && d::IsTrueZero(b)) {
+namespace extended_detail {
+
+// Sum, or Difference when negateB: the one inline path for both.
+[[gnu::always_inline]] inline TExtended SumOrDifference(TExtended a, TExtended b, bool negateB) {
+  if (IsNormal(a) && IsNormal(b)) {
+    const TUnrounded sum = SumOfNormals(a, b, negateB);
+    if (sum.M == TUInt128{}) return {};  // exact cancellation gives +0
+    if (InNormalRange(sum.Exponent)) return RoundInNormalRange(sum);
+  } else if (IsNormal(a) && IsTrueZero(b)) {
     return a;
-  } else if (d::IsTrueZero(a) && d::IsNormal(b)) {
-    return b;
+  } else if (IsTrueZero(a) && IsNormal(b)) {
+    return negateB ? -b : b;
   }
-  return d::SumGeneral(a, b);
+  return negateB ? DifferenceGeneral(a, b) : SumGeneral(a, b);
+}
+
+}  // namespace extended_detail
+
+[[gnu::always_inline]] inline TExtended Sum(TExtended a, TExtended b) {
+  return extended_detail::SumOrDifference(a, b, false);
 }
 
 [[gnu::always_inline]] inline TExtended Difference(TExtended a, TExtended b) {
-  namespace d = extended_detail;
-  if (d::IsNormal(a) && d::IsNormal(b)) {
-    const d::TUnrounded difference = d::SumOfNormals(a, b, true);
-    if (difference.M == TUInt128{}) return {};
-    if (d::InNormalRange(difference.Exponent)) return d::RoundInNormalRange(difference);
-  } else if (d::IsNormal(a) && d::IsTrueZero(b)) {
-    return a;
-  } else if (d::IsTrueZero(a) && d::IsNormal(b)) {
-    return -b;
-  }
-  return d::DifferenceGeneral(a, b);
+  return extended_detail::SumOrDifference(a, b, true);
 }
 
 [[gnu::always_inline]] inline TExtended Product(TExtended a, TExtended b) {

@@ -196,12 +196,7 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const int sy = dy < 0 ? -1 : 1;
   const std::int64_t adx = std::abs(dx);
   const std::int64_t ady = std::abs(dy);
-  // The pen's square on a pixel at p covers p - w / 2 .. p - w / 2 + w - 1, so
-  // it reaches a bitmap of pixels 0 .. size - 1 for p from `before` to
-  // size - 1 + w / 2: the first step drawn is one that shows.
   const std::int64_t w = std::max(Pen.Width, 1);
-  const std::int64_t before = w / 2 + 1 - w;
-  const TPenRuns pen(*target_, Pen);
 
   // A narrow pen on a sloped line is stamped directly where it cannot leave
   // the bitmap: its squares lie between the ends' squares.
@@ -221,6 +216,11 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     return;
   }
 
+  // The pen's square on a pixel at p covers p - w / 2 .. p - w / 2 + w - 1, so
+  // it reaches a bitmap of pixels 0 .. size - 1 for p from `before` to
+  // size - 1 + w / 2: the first step drawn is one that shows.
+  const std::int64_t before = w / 2 + 1 - w;
+  const TPenRuns pen(*target_, Pen);
   if (adx >= ady && adx > 0) {
     const auto [first, last] = VisibleSteps(x0, sx, adx, before, target_->Width() - 1 + w / 2);
     ForEachRun(first, last, ady, adx,

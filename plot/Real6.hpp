@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/StandardLibrary.hpp"
 #include "plot/Extended.hpp"
 
 namespace draw2d {
@@ -35,17 +36,24 @@ struct Real6Format {
   static constexpr int kDroppedBits = ExtendedFormat::kSignificandBits - kSignificandBits;
 };
 
+namespace real6_detail {
+
+// The six bytes as one little-endian integer, which compilers read with a
+// single load, to be taken apart field by field.
+constexpr std::uint64_t StoredBits(Real6 value) noexcept {
+  const auto& b = value.Bytes;
+  return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 | std::uint64_t{b[2]} << 16 |
+         std::uint64_t{b[3]} << 24 | std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40;
+}
+
+}  // namespace real6_detail
+
 // Exact: every Real6 is an extended value. A zero exponent byte gives +0.
 // Inline: every world value read passes through here, most often in the
 // mappings, where a call costs as much as the conversion.
 constexpr TExtended ToExtended(Real6 value) noexcept {
   using R = Real6Format;
-  // The six bytes as one little-endian integer, which compilers read with a
-  // single load, then taken apart field by field.
-  const auto& b = value.Bytes;
-  const std::uint64_t bits = std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 |
-                             std::uint64_t{b[2]} << 16 | std::uint64_t{b[3]} << 24 |
-                             std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40;
+  const std::uint64_t bits = real6_detail::StoredBits(value);
   const auto exponent = static_cast<int>(bits & 0xFF);
   if (exponent == 0) return {};
   const std::uint64_t fraction = (bits >> 8) & R::kFractionMask;
@@ -53,6 +61,21 @@ constexpr TExtended ToExtended(Real6 value) noexcept {
   return TExtended::FromBits(
       ExtendedFormat::kLeadingBit | (fraction << R::kDroppedBits),
       static_cast<std::uint16_t>(sign | (exponent + R::kExtendedExponentOffset)));
+}
+
+// Exact: a six-byte real's 40-bit significand and its exponent fit a double.
+// Taken apart as ToExtended does, as the mappings read their scale through here.
+constexpr double ToDouble(Real6 value) noexcept {
+  using R = Real6Format;
+  constexpr int kDoubleFractionBits = 52;
+  constexpr int kDoubleExponentOffset = 1023 - R::kExponentBias;
+  const std::uint64_t bits = real6_detail::StoredBits(value);
+  const std::uint64_t exponent = bits & 0xFF;
+  if (exponent == 0) return 0;
+  const std::uint64_t fraction = (bits >> 8) & R::kFractionMask;
+  const std::uint64_t sign = (bits >> 47) << 63;
+  return BitCast<double>(sign | (exponent + kDoubleExponentOffset) << kDoubleFractionBits |
+                         fraction << (kDoubleFractionBits - R::kFractionBits));
 }
 
 namespace real6_detail {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/Real6Hex.hpp"
@@ -106,6 +107,7 @@ TEST(Real6, ReadsEveryByteInItsPlace) {
     const TExtended read = ToExtended(stored);
     EXPECT_EQ(read.Significand(), TExtended(c.value).Significand()) << c.value;
     EXPECT_EQ(read.SignAndExponent(), TExtended(c.value).SignAndExponent()) << c.value;
+    EXPECT_EQ(BitCast<std::uint64_t>(ToDouble(stored)), BitCast<std::uint64_t>(c.value));
   }
 }
 
@@ -115,6 +117,7 @@ TEST(Real6, ZeroExponentByteMeansPlusZeroWhateverFollows) {
   const TExtended read = ToExtended(value);
   EXPECT_EQ(read.Significand(), 0U);
   EXPECT_EQ(read.SignAndExponent(), 0U);
+  EXPECT_EQ(BitCast<std::uint64_t>(ToDouble(value)), 0U);  // +0, not -0
 }
 
 TEST(Real6, OverflowRaisesAndKeepsTheDestination) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <variant>
+
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/Real6Hex.hpp"
@@ -113,6 +118,98 @@ TEST(WorldMapping, PixelsOutsideThe32BitRangeAreInvalid) {
   for (const double far : {1e9, -1e9, 1e300}) {
     EXPECT_TRUE(RaisesRunError(kInvalid, [&] { MapX(scale, far); })) << far;
     EXPECT_TRUE(RaisesRunError(kInvalid, [&] { MapY(scale, far); })) << far;
+  }
+}
+
+// The mapping as the extended arithmetic alone computes it, which every
+// shortcut the mapping takes must agree with: the pixel, or the error's kind.
+using TOutcome = std::variant<std::int32_t, TRunErrorKind>;
+
+template <typename Map>
+TOutcome Outcome(Map map) {
+  try {
+    return map();
+  } catch (const TRunError& error) {
+    return error.Kind();
+  }
+}
+
+TOutcome ExtendedColumn(const TScaleState& scale, double x) {
+  return Outcome(
+      [&] { return TruncToInt32(Sum(ToExtended(scale.X0), Product(ToExtended(scale.KX), x))); });
+}
+TOutcome ExtendedRow(const TScaleState& scale, double y) {
+  return Outcome([&] {
+    return TruncToInt32(Difference(ToExtended(scale.Y0), Product(ToExtended(scale.KY), y)));
+  });
+}
+
+// Where the pixel is in the 32-bit range, the saturating mappings give it too.
+void ExpectSaturatedAgrees(TOutcome expected, std::int64_t saturated, double v) {
+  if (const auto* pixel = std::get_if<std::int32_t>(&expected)) {
+    EXPECT_EQ(saturated, *pixel) << v;
+  }
+}
+
+void ExpectBothMappingsAsExtended(const TScaleState& scale, double v) {
+  const TOutcome column = ExtendedColumn(scale, v);
+  const TOutcome row = ExtendedRow(scale, v);
+  EXPECT_EQ(Outcome([&] { return MapX(scale, v); }), column) << "x = " << v;
+  EXPECT_EQ(Outcome([&] { return MapY(scale, v); }), row) << "y = " << v;
+  ExpectSaturatedAgrees(column, MapXSaturated(scale, v), v);
+  ExpectSaturatedAgrees(row, MapYSaturated(scale, v), v);
+}
+
+// Windows whose scales have few bits (2.5, 0.5, 8) and many, mirrored, tiny
+// and huge: near every pixel edge the roundings decide.
+const TScaleState kScales[] = {
+    Fitted(270, 275, -40, 70, -30, 80),    Fitted(100, 100, -50, 70, 0, 1),
+    Fitted(202, 100, -40, 70, 0, 1),       Fitted(270, 275, 70, -40, 80, -30),
+    Fitted(64, 8, 0, 128, -16, 0),         Fitted(3, 7, -1e-3, 2e-3, -1e-30, 5e-31),
+    Fitted(1000, 1000, -1e12, 3e12, 0, 7), Fitted(1 << 30, 1 << 30, -3, 7, -9, 1)};
+
+TEST(WorldMapping, EveryPixelEdgeLandsAsTheExtendedArithmeticSays) {
+  for (const TScaleState& scale : kScales) {
+    // Where column and row would be exactly `edge`, and the values a few
+    // units in the last place away on both sides.
+    const auto columnEdge = [&](int edge) {
+      return (edge - ToDouble(scale.X0)) / ToDouble(scale.KX);
+    };
+    const auto rowEdge = [&](int edge) { return (ToDouble(scale.Y0) - edge) / ToDouble(scale.KY); };
+    for (int edge = -300; edge <= 300; ++edge) {
+      for (const double at : {columnEdge(edge), rowEdge(edge)}) {
+        double below = at;
+        double above = at;
+        for (int ulps = 0; ulps < 4; ++ulps) {
+          ExpectBothMappingsAsExtended(scale, below);
+          ExpectBothMappingsAsExtended(scale, above);
+          below = std::nextafter(below, -INFINITY);
+          above = std::nextafter(above, INFINITY);
+        }
+      }
+    }
+  }
+}
+
+TEST(WorldMapping, WholeWorldValuesLandAsTheExtendedArithmeticSays) {
+  for (const TScaleState& scale : kScales) {
+    for (int v = -2000; v <= 2000; ++v)
+      ExpectBothMappingsAsExtended(scale, v / 4.0);
+  }
+}
+
+TEST(WorldMapping, RandomWindowsAndPointsLandAsTheExtendedArithmeticSays) {
+  std::mt19937_64 random(20261219);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  std::uniform_int_distribution<int> size(1, 4000);
+  for (int i = 0; i < 100000; ++i) {
+    const double span = std::ldexp(1.0, exponent(random));
+    const double low = unit(random) * span;
+    const double high = low + span * (1 + unit(random) * 0.9);
+    const TScaleState scale = Fitted(size(random), size(random), low, high, low, high);
+    const double v = low + (high - low) * (0.5 + 0.6 * unit(random));
+    ExpectBothMappingsAsExtended(scale, v);
   }
 }
 

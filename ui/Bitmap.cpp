@@ -36,12 +36,43 @@ namespace {
   std::memcpy(first + count - 4, four.data(), sizeof four);
 }
 
+#if defined(__x86_64__) && defined(__ELF__)
+// Sets count pixels from first on, sixteen to a 64-byte store. Built for
+// processors with AVX-512, and called only on those: there a fill that stays
+// in the caches runs faster so than as the copies below, which is a click's
+// wipe on a window of the usual size.
+[[gnu::target("avx512f")]] void FillPixelsSixteenAtATime(TColor* first, std::size_t count,
+                                                         TColor color) {
+  using TSixteenPixels [[gnu::vector_size(64)]] = TColor;
+  const TSixteenPixels sixteen = TSixteenPixels{} + color;
+  std::size_t done = 0;
+  for (; done + 16 <= count; done += 16)
+    std::memcpy(first + done, &sixteen, sizeof sixteen);
+  for (; done < count; ++done)
+    first[done] = color;
+}
+
+// Up to 512 KiB, half the second-level cache of the processors measured;
+// beyond that the copies, which write whole cache lines without reading
+// them first, are the faster.
+bool FillsSixteenAtATime(std::size_t count) {
+  constexpr std::size_t kLargestCachedFill = std::size_t{128} * 1024;
+  return count <= kLargestCachedFill && __builtin_cpu_supports("avx512f");
+}
+#endif
+
 // Sets count pixels from first on. A few are stored one by one; copies double
 // them into a block of 16 KiB, which then copies on to the end. Copies this
 // large run at the speed of memset (the processor writes whole cache lines
 // without reading them first), which a loop storing a 32-bit pattern does not
 // reach, and the block stays in the fastest cache while it is copied from.
 void FillPixels(TColor* first, std::size_t count, TColor color) {
+#if defined(__x86_64__) && defined(__ELF__)
+  if (FillsSixteenAtATime(count)) {
+    FillPixelsSixteenAtATime(first, count, color);
+    return;
+  }
+#endif
   constexpr std::size_t kStored = 64;
   constexpr std::size_t kBlock = 4096;
   std::size_t block = std::min(count, kStored);

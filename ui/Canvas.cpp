@@ -95,8 +95,14 @@ class TPenRuns {
       return;
     }
     TColor* row = target_->Row(static_cast<int>(top)) + left;
+    const std::int64_t width = right - left;
+    if (width == 1) {  // a one-pixel pen's run down a column: one store a row
+      for (auto y = top; y < bottom; ++y, row += bitmapWidth_)
+        *row = color_;
+      return;
+    }
     for (auto y = top; y < bottom; ++y, row += bitmapWidth_) {
-      for (std::int64_t x = 0; x < right - left; ++x)
+      for (std::int64_t x = 0; x < width; ++x)
         row[x] = color_;
     }
   }

@@ -1,9 +1,11 @@
 #include "ui/Canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "ui/FontEngine.hpp"
@@ -130,11 +132,14 @@ void StampInside(TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0
   const std::int64_t increment = 2 * minor;
   const std::int64_t divisor = 2 * major;
   std::int64_t remainder = major;  // step 0's offset is 0, with major left over
+  // A row of the square in one copy: one store for a pen of two or four
+  // pixels, where a store a pixel doubles the count.
+  std::array<TColor, static_cast<std::size_t>(kWidth)> row{};
+  row.fill(color);
   for (std::int64_t i = 0; i < major; ++i) {
-    for (int r = 0; r < kWidth; ++r) {
-      for (int c = 0; c < kWidth; ++c)
-        square[r * stride + c] = color;
-    }
+#pragma GCC unroll 4
+    for (int r = 0; r < kWidth; ++r)
+      std::memcpy(square + r * stride, row.data(), sizeof row);
     remainder += increment;
     const bool carry = remainder >= divisor;
     remainder -= carry ? divisor : 0;

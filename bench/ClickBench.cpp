@@ -62,6 +62,19 @@ void MemsetFloor(benchmark::State& state) {
   }
 }
 
+// The click's own wipe alone: the surface filled with the background as a
+// click fills it, to show beside the memset floor how much of the click it is.
+void Wipe(benchmark::State& state) {
+  TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  draw2d::TCanvas& canvas = form.Image1->Canvas();
+  canvas.Brush.Color = draw2d::clWhite;
+  canvas.Pen.Color = draw2d::clWhite;
+  while (state.KeepRunning()) {
+    canvas.Rectangle(0, 0, form.ClientWidth(), form.ClientHeight());
+    benchmark::ClobberMemory();
+  }
+}
+
 void Click(benchmark::State& state) {
   TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   form.Triangle();  // the first click renders and caches the glyphs
@@ -172,6 +185,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(MemsetFloor)->Apply(Sizes);
+BENCHMARK(Wipe)->Apply(Sizes);
 BENCHMARK(Click)->Apply(Sizes);
 BENCHMARK(TicksNearZero);
 BENCHMARK(TicksFarFromZero);

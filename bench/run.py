@@ -54,8 +54,10 @@ FLOORS = [
     "disk in the same headless chromium, interleaved: what any page takes to show that "
     "picture, so the page's ratio is what its code adds",
     "memset: one memset of a surface of the click's size (4 bytes a pixel), its own speed "
-    "in GB/s beside it: the least a click that wipes the surface can cost; it follows the "
-    "machine's memory, so the click's ratio moves with it",
+    "in GB/s beside it: what the C library takes to touch every pixel once; it follows the "
+    "machine's memory, so the click's ratio moves with it. The click's own wipe of the "
+    "surface stands beside the click: where the processor has AVX-512 and the surface fits "
+    "its caches, the wipe stores 16 pixels at a time and can run below memset",
     "sdl_floor: a bare SDL2 program opening the same window and presenting one white frame "
     "the same way, from fork to exit",
     "/bin/true: a process that does nothing, from fork to exit, its minor page faults beside "
@@ -70,14 +72,15 @@ def in_process():
     medians = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"))
     us = lambda name: medians[name]["real_time"] / 1000  # noqa: E731 (ns to µs)
     for size in ("270/275", "1920/1080", "3840/2160"):
-        click, floor = us(f"Click/{size}"), us(f"MemsetFloor/{size}")
+        click, floor, wipe = us(f"Click/{size}"), us(f"MemsetFloor/{size}"), us(f"Wipe/{size}")
         width, height = (int(side) for side in size.split("/"))
         bandwidth = width * height * 4 / (floor * 1000)  # bytes per ns: GB/s
         allocs = medians[f"Click/{size}"].get("allocs/click", 0)
         goal = "<= 3 (and no allocation)" if size == "270/275" else "grows with pixels"
         met = click / floor <= 3 and allocs == 0 if size == "270/275" else None
         row(f"click, {size.replace('/', 'x')} surface ({allocs:g} allocations)",
-            f"{click:.1f} µs", f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
+            f"{click:.1f} µs (its wipe {wipe:.1f})",
+            f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
             goal, met)
     near, far = us("PlanNearZero"), us("PlanFarFromZero")
     row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",

@@ -263,6 +263,47 @@ TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
   }
 }
 
+// Paste copies each pixel of the area inside the bitmap from its place in the
+// source block and leaves every other pixel: blocks narrower than the four
+// pixels copied at a time, a few wider with and without a partial four, rows
+// stored further apart than the area is wide, and areas reaching out over
+// each edge or lying wholly outside. The source holds just the area's rows,
+// so a read past them shows under the address sanitizer.
+TEST(BitmapPaste, CopiesTheBlockOntoTheAreaInsideTheBitmapAndNothingElse) {
+  struct Case {
+    int Width;
+    int Height;
+    TRect Area;
+    std::size_t Stride;
+  };
+  const std::vector<Case> cases = {
+      {8, 6, {0, 0, 8, 6}, 8},       {8, 6, {2, 1, 3, 2}, 1},      {8, 6, {2, 1, 5, 4}, 3},
+      {8, 6, {2, 1, 6, 4}, 4},       {8, 6, {1, 1, 6, 5}, 5},      {8, 6, {1, 1, 6, 5}, 7},
+      {20, 12, {1, 2, 10, 11}, 9},   {20, 12, {1, 2, 18, 11}, 17}, {20, 12, {-3, 2, 6, 7}, 9},
+      {20, 12, {14, -4, 23, 3}, 12}, {20, 12, {2, 8, 19, 15}, 17}, {20, 12, {-5, -5, 25, 17}, 30},
+      {20, 12, {-9, 0, 0, 12}, 9},   {20, 12, {20, 0, 29, 12}, 9}, {20, 12, {3, 12, 9, 14}, 6},
+  };
+  for (const auto& c : cases) {
+    const auto rows = static_cast<std::size_t>(c.Area.Bottom - c.Area.Top);
+    std::vector<TColor> source(rows * c.Stride);
+    for (std::size_t i = 0; i < source.size(); ++i)
+      source[i] = static_cast<TColor>(i + 1);  // never white
+    TBitmap bitmap(c.Width, c.Height, clWhite);
+    bitmap.Paste(source.data(), c.Stride, c.Area);
+    for (int y = 0; y < c.Height; ++y) {
+      for (int x = 0; x < c.Width; ++x) {
+        const bool in =
+            x >= c.Area.Left && x < c.Area.Right && y >= c.Area.Top && y < c.Area.Bottom;
+        const TColor expected = in ? source[static_cast<std::size_t>(y - c.Area.Top) * c.Stride +
+                                            static_cast<std::size_t>(x - c.Area.Left)]
+                                   : clWhite;
+        ASSERT_EQ(bitmap.Pixel(x, y), expected)
+            << c.Width << " x " << c.Height << ", pixel (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
 // Six columns and rows of distinct colours, shown as letters and digits.
 class StretchTest : public testing::Test {
  protected:

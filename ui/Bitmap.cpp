@@ -36,6 +36,19 @@ namespace {
   std::memcpy(first + count - 4, four.data(), sizeof four);
 }
 
+// Copies count pixels, four at a time as FillRow stores them: a text cell's
+// rows are a few dozen pixels wide, too few for a call to memcpy to pay.
+[[gnu::always_inline]] inline void CopyRow(TColor* to, const TColor* from, std::size_t count) {
+  if (count < 4) {
+    for (std::size_t i = 0; i < count; ++i)
+      to[i] = from[i];
+    return;
+  }
+  for (std::size_t i = 0; i + 4 < count; i += 4)
+    std::memcpy(to + i, from + i, 4 * sizeof(TColor));
+  std::memcpy(to + count - 4, from + count - 4, 4 * sizeof(TColor));
+}
+
 #if defined(__x86_64__) && defined(__ELF__)
 // Sets count pixels from first on, sixteen to a 64-byte store. Built for
 // processors with AVX-512, and called only on those: there a fill that stays
@@ -110,6 +123,20 @@ void TBitmap::FillRect(const TRect& area, TColor color) {
       FillRow(row, width, color);
     }
   }
+}
+
+void TBitmap::Paste(const TColor* source, std::size_t stride, const TRect& area) {
+  const TRect clipped = Intersect(area, Bounds());
+  if (clipped.Empty()) return;
+  const auto width = static_cast<std::size_t>(clipped.Right - clipped.Left);
+  const auto skippedRows = static_cast<std::size_t>(clipped.Top - area.Top);
+  const auto skippedColumns = static_cast<std::size_t>(clipped.Left - area.Left);
+  const TColor* const from = source + skippedRows * stride + skippedColumns;
+  TColor* const to = Row(static_cast<int>(clipped.Top)) + clipped.Left;
+  const auto rows = static_cast<std::size_t>(clipped.Bottom - clipped.Top);
+  const auto targetStride = static_cast<std::size_t>(width_);
+  for (std::size_t row = 0; row < rows; ++row)
+    CopyRow(to + row * targetStride, from + row * stride, width);
 }
 
 void StretchNearest(const TBitmap& source, TBitmap& target, const TRect& area) {

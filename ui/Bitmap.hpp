@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,12 @@ class TBitmap {
   // The one clipping entry point for filled areas: every primitive reduces to
   // it, so no primitive writes outside the bitmap.
   void FillRect(const TRect& area, TColor color);
+
+  // Copies a block of pixels onto area, clipped: the pixel at (x, y) of the
+  // area takes source[(y - area.Top) * stride + (x - area.Left)]. The source
+  // holds the area's rows, stride pixels apart; only the rows and columns that
+  // show are read.
+  void Paste(const TColor* source, std::size_t stride, const TRect& area);
 
   const TColor* Row(int y) const { return pixels_.data() + Index(0, y); }
   TColor* Row(int y) { return pixels_.data() + Index(0, y); }

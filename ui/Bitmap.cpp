@@ -36,8 +36,12 @@ namespace {
   std::memcpy(first + count - 4, four.data(), sizeof four);
 }
 
-// Copies count pixels, four at a time as FillRow stores them: a text cell's
-// rows are a few dozen pixels wide, too few for a call to memcpy to pay.
+[[gnu::always_inline]] inline void CopyFour(TColor* to, const TColor* from) {
+  std::memcpy(to, from, 4 * sizeof(TColor));
+}
+
+// Copies count pixels, four at a time as FillRow stores them, the last four
+// overlapping the ones before.
 [[gnu::always_inline]] inline void CopyRow(TColor* to, const TColor* from, std::size_t count) {
   if (count < 4) {
     for (std::size_t i = 0; i < count; ++i)
@@ -45,8 +49,34 @@ namespace {
     return;
   }
   for (std::size_t i = 0; i + 4 < count; i += 4)
-    std::memcpy(to + i, from + i, 4 * sizeof(TColor));
-  std::memcpy(to + count - 4, from + count - 4, 4 * sizeof(TColor));
+    CopyFour(to + i, from + i);
+  CopyFour(to + count - 4, from + count - 4);
+}
+
+// Copies rows of width pixels. A text cell's rows are a few dozen pixels
+// wide, too few for a call to memcpy to pay, and most are 4 to 16: those copy
+// as two or four overlapping fours, with no loop along the row to leave.
+void CopyRows(TColor* to, std::size_t toStride, const TColor* from, std::size_t fromStride,
+              std::size_t width, std::size_t rows) {
+  const auto eachRow = [&](auto copy) {
+    for (std::size_t row = 0; row < rows; ++row)
+      copy(to + row * toStride, from + row * fromStride);
+  };
+  if (4 <= width && width <= 8) {
+    eachRow([width](TColor* t, const TColor* f) {
+      CopyFour(t, f);
+      CopyFour(t + width - 4, f + width - 4);
+    });
+  } else if (8 < width && width <= 16) {
+    eachRow([width](TColor* t, const TColor* f) {
+      CopyFour(t, f);
+      CopyFour(t + 4, f + 4);
+      CopyFour(t + width - 8, f + width - 8);
+      CopyFour(t + width - 4, f + width - 4);
+    });
+  } else {
+    eachRow([width](TColor* t, const TColor* f) { CopyRow(t, f, width); });
+  }
 }
 
 #if defined(__x86_64__) && defined(__ELF__)
@@ -133,10 +163,8 @@ void TBitmap::Paste(const TColor* source, std::size_t stride, const TRect& area)
   const auto skippedColumns = static_cast<std::size_t>(clipped.Left - area.Left);
   const TColor* const from = source + skippedRows * stride + skippedColumns;
   TColor* const to = Row(static_cast<int>(clipped.Top)) + clipped.Left;
-  const auto rows = static_cast<std::size_t>(clipped.Bottom - clipped.Top);
-  const auto targetStride = static_cast<std::size_t>(width_);
-  for (std::size_t row = 0; row < rows; ++row)
-    CopyRow(to + row * targetStride, from + row * stride, width);
+  CopyRows(to, static_cast<std::size_t>(width_), from, stride, width,
+           static_cast<std::size_t>(clipped.Bottom - clipped.Top));
 }
 
 void StretchNearest(const TBitmap& source, TBitmap& target, const TRect& area) {

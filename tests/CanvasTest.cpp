@@ -400,6 +400,24 @@ TEST(CanvasText, FontHeightsPositiveForCellNegativeForCharacters) {
   EXPECT_LT(canvas.TextWidth("-3"), canvas.TextWidth("-30"));
 }
 
+// Height 0 is the face of -11, whichever is asked for first and whatever
+// height was asked for in between; another height is another face.
+TEST(FontEngine, HeightZeroIsTheFaceOfMinusElevenInEveryOrder) {
+  const std::vector<std::vector<int>> orders = {{0, -11}, {-11, 0}, {0, 10, -11}, {-11, 10, 0}};
+  for (const auto& order : orders) {
+    TFontEngine fonts;
+    std::map<int, const TFaceAtHeight*> faces;
+    for (const int height : order) {
+      faces[height] = &fonts.FaceAt(height);
+      EXPECT_EQ(&fonts.FaceAt(height), faces[height]);
+    }
+    EXPECT_EQ(faces[0], faces[-11]) << "first " << order.front();
+    if (faces.contains(10)) {
+      EXPECT_NE(faces[10], faces[0]) << "first " << order.front();
+    }
+  }
+}
+
 // Each glyph is rendered once per height and kept: text drawn from the kept
 // glyphs, after other heights were rendered in between, equals the same text
 // drawn by an engine that renders everything afresh.

@@ -69,13 +69,10 @@ TFontEngine::TFontEngine() : handles_(std::make_unique<FreeTypeHandles>()) {}
 
 TFontEngine::~TFontEngine() = default;
 
-TFaceAtHeight& TFontEngine::FaceAt(int height) {
-  if (height == 0) height = kDefaultHeight;
-  // Text comes in stretches of one height (a tick's labels, a scene's
-  // letters): the last face asked for is usually the one asked for again.
-  if (lastFace_ != nullptr && lastHeight_ == height) return *lastFace_;
-  auto& face = faces_[height];
-  if (!face) face.reset(new TFaceAtHeight(*this, height));
+TFaceAtHeight& TFontEngine::FaceAtOtherHeight(int height) {
+  const int resolved = height == 0 ? kDefaultHeight : height;
+  auto& face = faces_[resolved];
+  if (!face) face.reset(new TFaceAtHeight(*this, resolved));
   lastHeight_ = height;
   lastFace_ = face.get();
   return *face;

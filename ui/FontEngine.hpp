@@ -104,17 +104,23 @@ class TFontEngine {
   TFontEngine& operator=(const TFontEngine&) = delete;
   ~TFontEngine();
 
-  // 0 means the default height, -11.
-  TFaceAtHeight& FaceAt(int height);
+  // 0 means the default height, -11. Inline, for the face asked for last: text
+  // comes in stretches of one height (a tick's labels, a scene's letters), and
+  // every TextOut asks.
+  TFaceAtHeight& FaceAt(int height) {
+    if (lastFace_ != nullptr && lastHeight_ == height) return *lastFace_;
+    return FaceAtOtherHeight(height);
+  }
 
  private:
   friend class TFaceAtHeight;
+  TFaceAtHeight& FaceAtOtherHeight(int height);
   TGlyph Render(const TFaceAtHeight& face, unsigned char character);
 
   struct FreeTypeHandles;
   std::unique_ptr<FreeTypeHandles> handles_;
   std::map<int, std::unique_ptr<TFaceAtHeight>> faces_;
-  int lastHeight_ = 0;
+  int lastHeight_ = 0;                 // as asked for, 0 kept as 0
   TFaceAtHeight* lastFace_ = nullptr;  // faces_'s entry for lastHeight_, which never moves
   const TFaceAtHeight* faceSetInFreeType_ = nullptr;  // the height FreeType renders at
 };

@@ -439,6 +439,103 @@ TEST(CanvasText, KeptGlyphsDrawAsFreshlyRenderedOnes) {
   }
 }
 
+// TextOut by the pixel rules in ui/Canvas.hpp, straight from the glyphs'
+// runs: the cell filled with the brush, then each glyph pixel set in the font
+// colour, both clipped at the bitmap.
+void TextOutByTheRules(TBitmap& bitmap, TFaceAtHeight& face, std::int64_t x, std::int64_t y,
+                       std::string_view text, TColor brush, TColor font) {
+  bitmap.FillRect({x, y, x + face.TextWidth(text), y + face.CellHeight()}, brush);
+  std::int64_t penX = x;
+  for (const char c : text) {
+    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
+    for (const TGlyphRun& run : glyph.Runs) {
+      const std::int64_t row = y + face.Ascent() - glyph.Top + run.Row;
+      for (int column = run.Begin; column < run.End; ++column) {
+        const std::int64_t pixelX = penX + glyph.Left + column;
+        if (0 <= pixelX && pixelX < bitmap.Width() && 0 <= row && row < bitmap.Height())
+          bitmap.SetPixel(static_cast<int>(pixelX), static_cast<int>(row), font);
+      }
+    }
+    penX += glyph.Advance;
+  }
+}
+
+// Whether a glyph pixel of text lies outside its cell.
+bool Overhangs(TFaceAtHeight& face, std::string_view text) {
+  TBitmap cell(static_cast<int>(face.TextWidth(text)), face.CellHeight(), clWhite);
+  TBitmap around(cell.Width() + 200, cell.Height() + 200, clWhite);
+  TextOutByTheRules(cell, face, 0, 0, text, clWhite, kInk);
+  TextOutByTheRules(around, face, 100, 100, text, clWhite, kInk);
+  return CountPixels(cell, cell.Bounds(), kInk) != CountPixels(around, around.Bounds(), kInk);
+}
+
+// A bitmap whose every pixel differs, so that a pixel set that should have
+// been left shows.
+TBitmap Patterned(int width, int height) {
+  TBitmap bitmap(width, height, clWhite);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      bitmap.SetPixel(x, y, RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
+  }
+  return bitmap;
+}
+
+// TextOut against the pixel rules wherever its cell falls: inside, over each
+// edge, outside, at the ends of 32-bit coordinates; at the click's heights and
+// at ones so small that glyphs reach out of their cells; texts the face keeps
+// cells for and one too long to keep. Each is drawn in three pairs of colours
+// and twice, so the second draw is of a kept cell, on bitmaps of two widths
+// sharing one engine, whose faces keep the cells.
+TEST(CanvasText, TextOutSetsThePixelsOfThePixelRulesWhereverItsCellFalls) {
+  const std::vector<int> heights = {10, 20, -11, 4, 2, 1};
+  const std::vector<std::string> texts = {
+      "-3", "*10", "A", "1", "13", "04", "*", "Click on me!", "", "0123456789-*0123456789"};
+  const std::vector<TPoint> positions = {{5, 3},
+                                         {-3, 2},
+                                         {30, 2},
+                                         {5, -4},
+                                         {5, 15},
+                                         {-100, 5},
+                                         {INT_MAX - 2, INT_MIN},
+                                         {INT_MIN, INT_MAX},
+                                         {-2, -3}};
+  const std::vector<std::pair<TColor, TColor>> colours = {
+      {clWhite, clRed}, {clWhite, clBlue}, {clRed, clBlue}};
+  TFontEngine fonts;
+  TFontEngine reference;
+  bool someOverhang = false;
+  for (const auto& [width, height] : {std::pair{40, 24}, std::pair{23, 31}}) {
+    for (const int fontHeight : heights) {
+      for (const std::string& text : texts) {
+        someOverhang = someOverhang || Overhangs(reference.FaceAt(fontHeight), text);
+        for (const TPoint at : positions) {
+          for (const auto& [brush, font] : colours) {
+            for (int round = 0; round < 2; ++round) {
+              TBitmap drawn = Patterned(width, height);
+              TCanvas canvas(drawn, fonts);
+              canvas.Font.Height = fontHeight;
+              canvas.Brush.Color = brush;
+              canvas.Font.Color = font;
+              canvas.TextOut(at.X, at.Y, text);
+              TBitmap expected = Patterned(width, height);
+              TFaceAtHeight& face = reference.FaceAt(fontHeight);
+              TextOutByTheRules(expected, face, at.X, at.Y, text, brush, font);
+              const std::int64_t end = std::int64_t{at.X} + face.TextWidth(text);
+              ASSERT_EQ(drawn, expected)
+                  << "height " << fontHeight << ", '" << text << "' at (" << at.X << ", " << at.Y
+                  << "), colours " << brush << " " << font << ", round " << round;
+              ASSERT_EQ(canvas.PenPos(), (TPoint{static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                                     end, INT32_MIN, INT32_MAX)),
+                                                 at.Y}));
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(someOverhang) << "no text whose glyphs reach out of its cell";
+}
+
 // Characters as high as 32-bit heights allow: the cell is exact while it fits
 // a 32-bit coordinate, and an error past that, never a wrapped height.
 TEST(CanvasText, CellOfTheHighestCharactersFitsOrFails) {

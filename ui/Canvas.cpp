@@ -192,6 +192,92 @@ void ForEachRun(std::int64_t first, std::int64_t last, std::int64_t minor, std::
   }
 }
 
+// Sets the glyphs' pixels of text drawn with its cell's top-left corner at
+// (x, y), clipped at the bitmap.
+void SetGlyphPixels(TBitmap& target, TFaceAtHeight& face, std::int64_t x, std::int64_t y,
+                    std::string_view text, TColor color) {
+  const std::int64_t baseline = y + face.Ascent();
+  std::int64_t penX = x;
+  for (const char c : text) {
+    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
+    const std::int64_t left = penX + glyph.Left;
+    const std::int64_t top = baseline - glyph.Top;
+    const TRect box{left, top, left + glyph.Width, top + glyph.Height};
+    if (Intersect(box, target.Bounds()) == box) {  // inside: no clipping needed
+      // Locals, since a pixel store may alias the bitmap's int fields, which
+      // would be read again after every store.
+      TColor* const origin = target.Row(static_cast<int>(top)) + left;
+      const std::ptrdiff_t stride = target.Width();
+      if (glyph.Pixels.empty()) {
+        for (const TGlyphRun& run : glyph.Runs) {
+          TColor* const row = origin + run.Row * stride;
+          for (int column = run.Begin; column < run.End; ++column)
+            row[column] = color;
+        }
+      } else {
+        for (const TGlyphPixel& pixel : glyph.Pixels)
+          origin[pixel.Row * stride + pixel.Column] = color;
+      }
+    } else {
+      for (const TGlyphRun& run : glyph.Runs) {
+        const std::int64_t row = top + run.Row;
+        target.FillRect({left + run.Begin, row, left + run.End, row + 1}, color);
+      }
+    }
+    penX += glyph.Advance;
+  }
+}
+
+// Whether every glyph pixel of text lies inside its cell, width pixels wide:
+// then a copy of the cell sets the same pixels as filling it and setting the
+// glyphs' pixels, clipped or not.
+bool GlyphsInsideCell(TFaceAtHeight& face, std::string_view text, std::int64_t width) {
+  std::int64_t penX = 0;
+  for (const char c : text) {
+    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
+    const std::int64_t left = penX + glyph.Left;
+    const std::int64_t top = std::int64_t{face.Ascent()} - glyph.Top;
+    const bool inside = left >= 0 && left + glyph.Width <= width && top >= 0 &&
+                        top + glyph.Height <= face.CellHeight();
+    if (!inside && !glyph.Runs.empty()) return false;
+    penX += glyph.Advance;
+  }
+  return true;
+}
+
+// Fills the cell of text with the brush colour and sets its glyphs' pixels,
+// every one inside the cell.
+void Compose(const TTextCell& cell, TFaceAtHeight& face, std::string_view text, TColor brush,
+             TColor font) {
+  const auto stride = static_cast<std::size_t>(cell.Width);
+  std::fill_n(cell.Pixels, stride * static_cast<std::size_t>(cell.Height), brush);
+  std::int64_t penX = 0;
+  for (const char c : text) {
+    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
+    const std::int64_t left = penX + glyph.Left;
+    const std::int64_t top = std::int64_t{face.Ascent()} - glyph.Top;
+    for (const TGlyphRun& run : glyph.Runs) {
+      TColor* const row = cell.Pixels + static_cast<std::size_t>(top + run.Row) * stride +
+                          static_cast<std::size_t>(left);
+      std::fill(row + run.Begin, row + run.End, font);
+    }
+    penX += glyph.Advance;
+  }
+}
+
+// A cell for text, width pixels wide, composed in these colours and kept by
+// the face; nullptr where a cell cannot stand for the text: a glyph reaches
+// out of it, or the text or its cell is too large to keep.
+const TTextCell* NewCell(TFaceAtHeight& face, std::string_view text, std::int64_t width,
+                         TColor brush, TColor font) {
+  if (text.size() > TTextCellCache::kLongestText || !GlyphsInsideCell(face, text, width)) {
+    return nullptr;
+  }
+  TTextCell* cell = face.Cells().Add(text, brush, font, width, face.CellHeight());
+  if (cell != nullptr) Compose(*cell, face, text, brush, font);
+  return cell;
+}
+
 }  // namespace
 
 void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -283,39 +369,17 @@ int TCanvas::TextHeight() const {
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
   TFaceAtHeight& face = fonts_->FaceAt(Font.Height);
-  const std::int64_t width = face.TextWidth(text);
-  target_->FillRect({x, y, x + width, std::int64_t{y} + face.CellHeight()}, Brush.Color);
-
-  const std::int64_t baseline = std::int64_t{y} + face.Ascent();
-  std::int64_t penX = x;
-  for (const char c : text) {
-    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
-    const std::int64_t left = penX + glyph.Left;
-    const std::int64_t top = baseline - glyph.Top;
-    const TRect box{left, top, left + glyph.Width, top + glyph.Height};
-    if (Intersect(box, target_->Bounds()) == box) {  // inside: no clipping needed
-      // Locals, since a pixel store may alias the bitmap's int fields and the
-      // font's colour, which would be read again after every store.
-      TColor* const origin = target_->Row(static_cast<int>(top)) + left;
-      const std::ptrdiff_t stride = target_->Width();
-      const TColor color = Font.Color;
-      if (glyph.Pixels.empty()) {
-        for (const TGlyphRun& run : glyph.Runs) {
-          TColor* const row = origin + run.Row * stride;
-          for (int column = run.Begin; column < run.End; ++column)
-            row[column] = color;
-        }
-      } else {
-        for (const TGlyphPixel& pixel : glyph.Pixels)
-          origin[pixel.Row * stride + pixel.Column] = color;
-      }
-    } else {
-      for (const TGlyphRun& run : glyph.Runs) {
-        const std::int64_t row = top + run.Row;
-        target_->FillRect({left + run.Begin, row, left + run.End, row + 1}, Font.Color);
-      }
-    }
-    penX += glyph.Advance;
+  // Text drawn before in these colours has its cell kept: one copy sets the
+  // pixels that filling the cell and setting each glyph pixel would.
+  const TTextCell* cell = face.Cells().Find(text, Brush.Color, Font.Color);
+  const std::int64_t width = cell != nullptr ? cell->Width : face.TextWidth(text);
+  if (cell == nullptr) cell = NewCell(face, text, width, Brush.Color, Font.Color);
+  if (cell != nullptr) {
+    target_->Paste(cell->Pixels, static_cast<std::size_t>(cell->Width),
+                   {x, y, std::int64_t{x} + cell->Width, std::int64_t{y} + cell->Height});
+  } else {
+    target_->FillRect({x, y, x + width, std::int64_t{y} + face.CellHeight()}, Brush.Color);
+    SetGlyphPixels(*target_, face, x, y, text, Font.Color);
   }
   penPos_ = {static_cast<std::int32_t>(std::clamp<std::int64_t>(x + width, INT32_MIN, INT32_MAX)),
              y};

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/TextCells.hpp"
+
 namespace draw2d {
 
 // Text terms, as the canvas uses them.
@@ -80,6 +82,9 @@ class TFaceAtHeight {
     return width;
   }
 
+  // The cells of text drawn at this height, which the canvas composes.
+  TTextCellCache& Cells() { return cells_; }
+
  private:
   void Render(unsigned char character);
 
@@ -91,6 +96,7 @@ class TFaceAtHeight {
   int ascent_ = 0;
   int cellHeight_ = 0;
   std::array<std::optional<TGlyph>, 256> glyphs_;
+  TTextCellCache cells_;
 };
 
 // The program's one text face, compiled in, so text looks the same on every

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace draw2d {
 
@@ -54,7 +55,9 @@ TTextCell* TTextCellCache::Add(std::string_view text, TColor brush, TColor font,
     return nullptr;
   }
   const auto size = static_cast<std::size_t>(width * height);
-  if (pixels_.empty()) pixels_.resize(kPixels);
+  // Left unset: a cell's pixels are all composed before it is drawn, and a
+  // program drawing a little text touches only the pages its cells use.
+  if (!pixels_) pixels_.reset(new TColor[kPixels]);
   if (size > kPixels - pixelsUsed_) {  // every cell goes; a new generation starts
     ++generation_;
     pixelsUsed_ = 0;
@@ -63,7 +66,7 @@ TTextCell* TTextCellCache::Add(std::string_view text, TColor brush, TColor font,
   TSlot& slot = SlotForNewCell(HomeSlot(key));
   slot.Generation = generation_;
   slot.Key = key;
-  slot.Cell = {static_cast<int>(width), height, pixels_.data() + pixelsUsed_};
+  slot.Cell = {static_cast<int>(width), height, pixels_.get() + pixelsUsed_};
   pixelsUsed_ += size;
   return &slot.Cell;
 }

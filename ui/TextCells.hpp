@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "ui/Color.hpp"
 
@@ -62,7 +62,7 @@ class TTextCellCache {
   TSlot& SlotForNewCell(std::size_t home);
 
   std::array<TSlot, kSlots> slots_{};
-  std::vector<TColor> pixels_;  // kPixels once a cell is kept
+  std::unique_ptr<TColor[]> pixels_;  // kPixels once a cell is kept
   std::size_t pixelsUsed_ = 0;
   std::uint64_t generation_ = 1;
 };

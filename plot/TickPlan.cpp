@@ -62,6 +62,61 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
   return k;
 }
 
+// Whether j * S <= x, for an x within 2^-53 |j * S| of j * S, where the extended
+// product is exact and doubles compare it exactly. |j| < 2^11: its 11 bits and
+// the step's 53 fit the 64 of extended. Veltkamp's split gives S = high + low
+// exactly, each part of at most 26 bits, so j * high and j * low are exact
+// doubles; x - j * high is exact too, the two lying within a factor of two of
+// each other (Sterbenz), as j * high is within 2^-25 of j * S and x much
+// closer. The step's range keeps the split from overflowing and the parts'
+// products above the subnormals. j = 0 compares with 0.
+std::optional<bool> ProductAtMostSettledByDoubles(std::int64_t j, double step, double x) {
+  constexpr std::int64_t kExactIndexBound = 1 << 11;
+  constexpr double kSplitter = 0x1p27 + 1;
+  constexpr double kSmallestStep = 0x1p-900;
+  constexpr double kLargestStep = 0x1p900;
+  if (j == 0) return 0 <= x;
+  if (!(j > -kExactIndexBound && j < kExactIndexBound && step > kSmallestStep &&
+        step < kLargestStep)) {
+    return std::nullopt;
+  }
+  const double scaled = kSplitter * step;
+  const double high = scaled - (scaled - step);
+  const double low = step - high;
+  const auto index = static_cast<double>(j);
+  return index * low <= x - index * high;
+}
+
+// The largest k with round(k * S) <= x, the rule LargestIndexAtMost follows,
+// where doubles settle it: every tick plan of ordinary numbers. x and S are
+// doubles, S positive and finite, so the double quotient q of x / S lies within
+// half an ulp (of q) of the exact Q. The extended products k * S, |k| < 2^40,
+// lie within 2^-64 |k * S| of k * S, so m = floor(Q) is the index when Q lies
+// more than |m| * 2^-64 above m and |m + 1| * 2^-64 below m + 1.
+//
+// Where q is no integer, that holds with room to spare: below 2^31 every
+// integer is on q's grid, so Q keeps q's floor and stays half an ulp from every
+// integer, over 2^-54 |q|; an integer n != 0 next to q has |n| <= 2 |q| for
+// |q| >= 1, and for |q| < 1, Q lies over 2^-54 inside ±1 and on q's side of 0.
+// Where q is an integer j, Q lies within 2^-53 |j| of it (2^-1075 for j = 0),
+// and every index the rounding of the products allows lies in
+// (Q - 1 - 2^-24, Q + 2^-24]: j - 1 or j, as the product j * S against x
+// decides, as in the stepping. Elsewhere (a quotient of 2^31 or more, or not
+// finite; a step that is not positive and finite) nothing is settled, and the
+// extended arithmetic decides, with its errors.
+std::optional<std::int64_t> LargestIndexSettledByDoubles(double x, double step) {
+  constexpr double kQuotientLimit = 0x1p31;
+  if (!(step > 0 && step < std::numeric_limits<double>::infinity())) return std::nullopt;
+  const double q = x / step;
+  if (!(std::fabs(q) < kQuotientLimit)) return std::nullopt;  // also false for NaNs
+  const auto truncated = static_cast<std::int64_t>(q);
+  const double fraction = q - static_cast<double>(truncated);  // exact: q's bits below the units
+  if (fraction != 0) return truncated - (fraction < 0 ? 1 : 0);
+  const std::int64_t j = truncated;
+  if (const auto atMost = ProductAtMostSettledByDoubles(j, step, x)) return *atMost ? j : j - 1;
+  return LessOrEqual(Product(static_cast<double>(j), step), x) ? j : j - 1;
+}
+
 // Where the walk down from 10^30 can start without changing where it ends: one
 // decade above the range's own. A positive finite range lies below 2^(e+1),
 // and the step there is at least five times larger (ten times, less the
@@ -111,6 +166,16 @@ int DecadeExponent(double From, double To) {
 }
 
 std::int32_t FirstTickIndex(double From, double Step) {
+  // The rule below, taken where doubles settle the index and it fits 32 bits.
+  if (From >= 0 || From < 0) {  // not a NaN
+    const bool nonNegative = From >= 0;
+    if (const auto k = LargestIndexSettledByDoubles(nonNegative ? From : -From, Step)) {
+      const std::int64_t d = std::max<std::int64_t>(1, *k);
+      if (d <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(nonNegative ? d : -d);
+      }
+    }
+  }
   // The rule for negative From mirrors the one for positive From exactly,
   // because rounding to nearest is symmetric: (d - 1) * S >= From is
   // (1 - d) * S <= -From.
@@ -121,6 +186,10 @@ std::int32_t FirstTickIndex(double From, double Step) {
 }
 
 std::int32_t LastTickIndex(std::int32_t First, double To, double Step) {
+  if (const auto k = LargestIndexSettledByDoubles(To, Step)) {
+    const std::int64_t d = std::max<std::int64_t>(First, *k);
+    if (d <= std::numeric_limits<std::int32_t>::max()) return static_cast<std::int32_t>(d);
+  }
   return ToIndex(std::max(TExtended{First}, LargestIndexAtMost(To, Step)));
 }
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/StandardLibrary.hpp"
+#include "plot/Extended.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/TestNames.hpp"
@@ -105,6 +107,130 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
     const double from = fraction(random) * 1e5 * PowerOfTen(n);  // |From| / S up to 1e5
     EXPECT_EQ(FirstTickIndex(from, PowerOfTen(n)), SteppedFirstIndex(from, PowerOfTen(n)))
         << "From " << from << ", S 1e" << n;
+  }
+}
+
+// The index rules in plain extended arithmetic, as planning did before doubles
+// settled most indices: the floor of the extended quotient, stepped to the
+// largest k with round(k * S) <= x.
+TExtended ExtendedLargestIndex(TExtended x, double step) {
+  TExtended k = Floor(Quotient(x, step));
+  if (!(Abs(k) < 0x1p40)) throw TRunError(TRunErrorKind::IntOverflow);
+  while (LessOrEqual(Product(Sum(k, 1), step), x))
+    k = Sum(k, 1);
+  while (Less(x, Product(k, step)))
+    k = Difference(k, 1);
+  return k;
+}
+
+std::int32_t ExtendedIndex(TExtended d) {
+  if (!(d >= INT32_MIN && d <= INT32_MAX)) throw TRunError(TRunErrorKind::IntOverflow);
+  return TruncToInt32(d);
+}
+
+std::int32_t ExtendedFirstIndex(double from, double step) {
+  const bool nonNegative = LessOrEqual(0, from);
+  const TExtended d =
+      std::max(TExtended{1}, ExtendedLargestIndex(nonNegative ? from : -TExtended(from), step));
+  return ExtendedIndex(nonNegative ? d : -d);
+}
+
+std::int32_t ExtendedLastIndex(std::int32_t first, double to, double step) {
+  return ExtendedIndex(std::max(TExtended{first}, ExtendedLargestIndex(to, step)));
+}
+
+// An index, or the kind of error raised instead.
+using IndexOutcome = std::pair<std::int32_t, std::optional<TRunErrorKind>>;
+
+template <typename Call>
+IndexOutcome OutcomeOf(Call call) {
+  try {
+    return {call(), std::nullopt};
+  } catch (const TRunError& error) {
+    return {0, error.Kind()};
+  }
+}
+
+// FirstTickIndex and LastTickIndex against the plain extended rules at x:
+// the same index or the same error.
+void ExpectIndicesAsExtended(double x, double step) {
+  EXPECT_EQ(OutcomeOf([&] { return FirstTickIndex(x, step); }),
+            OutcomeOf([&] { return ExtendedFirstIndex(x, step); }))
+      << "From " << ShortestDecimal(x) << ", S " << ShortestDecimal(step);
+  for (const std::int32_t first : {INT32_MIN, -3, 1, 2047, INT32_MAX}) {
+    EXPECT_EQ(OutcomeOf([&] { return LastTickIndex(first, x, step); }),
+              OutcomeOf([&] { return ExtendedLastIndex(first, x, step); }))
+        << "First " << first << ", To " << ShortestDecimal(x) << ", S " << ShortestDecimal(step);
+  }
+}
+
+// Where the doubles' decisions change: x on the extended product k * S, on the
+// double one, a few ulps either way (quotients just below and above k), and
+// halfway; indices about 0, 2^11 (where the products stop being exact), 2^31
+// (the 32-bit limit) and 2^40; steps exact and inexact, at the split's limits,
+// subnormal, huge, and ones that fail. (A negative step is no step: the
+// stepping would never end.)
+TEST(TickIndices, EqualTheExtendedRulesAtTheirBoundaries) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> steps{3,           0.7,
+                            1 + 0x1p-52, 1.5 + 0x1p-52,
+                            0x1p-900,    0x1.0000000000001p-900,
+                            0x1p900,     0x1.fffffffffffffp899,
+                            5e-324,      1e-310,
+                            1.7e308,     0.0,
+                            -0.0,        kInf,
+                            kNaN};
+  for (const int n : {-323, -310, -300, -20, -3, -1, 0, 1, 2, 7, 22, 23, 30})
+    steps.push_back(PowerOfTen(n));
+  std::vector<double> indices{0, 0.5, -0.5};
+  for (const double k : {1.0, 2.0, 3.0, 7.0, 10.0, 99.0, 2047.0, 2048.0, 2049.0, 4095.0, 4097.0,
+                         123456.5, 2147483647.0, 2147483648.0, 2147483649.0, 0x1p40}) {
+    indices.push_back(k);
+    indices.push_back(-k);
+  }
+  for (const double step : steps) {
+    for (const double k : indices) {
+      const double extendedProduct = static_cast<double>(Multiply(k, step).Value);
+      for (const double centre : {extendedProduct, k * step}) {
+        double below = centre;
+        double above = centre;
+        ExpectIndicesAsExtended(centre, step);
+        for (int ulps = 1; ulps <= 4; ++ulps) {
+          below = std::nextafter(below, -kInf);
+          above = std::nextafter(above, kInf);
+          ExpectIndicesAsExtended(below, step);
+          ExpectIndicesAsExtended(above, step);
+        }
+      }
+    }
+    for (const double x :
+         {0.0, -0.0, 5e-324, -5e-324, 1e-300, -1e-300, 1.7e308, -1.7e308, kInf, -kInf, kNaN}) {
+      ExpectIndicesAsExtended(x, step);
+    }
+  }
+}
+
+TEST(TickIndices, EqualTheExtendedRulesOnRandomInputs) {
+  std::mt19937_64 random(20261219);
+  std::uniform_int_distribution<int> exponent(-320, 30);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  for (int i = 0; i < 20000; ++i) {
+    // Powers of ten, and steps of any significand, so that k * S needs up to
+    // 53 bits more than k.
+    double step = PowerOfTen(exponent(random));
+    if (i % 2 == 1) step *= 1 + unit(random);
+    // Indices up to about 2^33, near 2^11 and 2^12 half the time.
+    const double k =
+        std::floor(i % 4 < 2 ? std::ldexp(unit(random), static_cast<int>(random() % 34))
+                             : 2000 + unit(random) * 2200) *
+        (random() % 2 == 0 ? 1 : -1);
+    double x =
+        i % 8 == 0 ? (k + unit(random)) * step : static_cast<double>(Multiply(k, step).Value);
+    for (int u = ulps(random); u != 0; u += u < 0 ? 1 : -1)
+      x = std::nextafter(x, u < 0 ? -INFINITY : INFINITY);
+    ExpectIndicesAsExtended(x, step);
   }
 }
 

@@ -146,6 +146,36 @@ bool BelowOneStep(TExtended range, double step) {
   return Less(Quotient(range, step), 1);
 }
 
+// Whether the double difference of a and b is exact: the rounding error that
+// Knuth's two-sum recovers from it is 0.
+bool DifferenceIsExact(double a, double b, double difference) {
+  const double bPart = difference - a;
+  return (a - (difference - bPart)) + (-b - bPart) == 0;
+}
+
+// Where the double difference is the extended one, positive and normal, the
+// walk's test is range < S for every step it meets (BelowOneStep), so it ends
+// at the largest n <= 30 with S <= range. For range in [2^e, 2^(e+1)) and g =
+// floor(e * log10 2), that is g or g + 1: S(g) <= 2^e, as 10^g <= 2^e and
+// rounding to the nearest double keeps the order against the double 2^e; and
+// S(g + 2) >= 2^(e + 1), as 10^(g + 2) > 10 * 2^e. The double product e *
+// log10 2 floors exactly: for 0 < |e| <= 1023 it lies over 4e-4 from every
+// integer (nearest at e = 485), far outside its rounding. g >= -308, a normal
+// step. Every other range, and every error, takes the walk.
+std::optional<int> DecadeSettledByDoubles(double From, double To) {
+  constexpr double kLog10Of2 = 0.30102999566398120;
+  constexpr int kFractionBits = 52;
+  constexpr int kBias = 1023;
+  const double range = To - From;
+  if (!(std::isnormal(range) && range > 0) || !DifferenceIsExact(To, From, range)) {
+    return std::nullopt;
+  }
+  const int e = static_cast<int>(BitCast<std::uint64_t>(range) >> kFractionBits) - kBias;
+  const auto g = static_cast<int>(std::floor(e * kLog10Of2));
+  if (g >= kLargestExponent) return kLargestExponent;
+  return range < PowerOfTen(g + 1) ? g : g + 1;
+}
+
 }  // namespace
 
 double PowerOfTen(int n) {
@@ -157,6 +187,7 @@ double PowerOfTen(int n) {
 }
 
 int DecadeExponent(double From, double To) {
+  if (const auto n = DecadeSettledByDoubles(From, To)) return *n;
   const TExtended range = Difference(To, From);
   int n = FirstCandidateExponent(range);
   // Ends at the latest at S = 0, where the division raises.

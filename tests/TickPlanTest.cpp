@@ -300,6 +300,28 @@ TEST(DecadeExponent, EqualsTheWalkForRangesWithinAnUlpOfAStep) {
   }
 }
 
+// Both ends of every binade, where the decade is read off the exponent, and
+// ranges the doubles hold only inexactly, which the walk decides.
+TEST(DecadeExponent, EqualsTheWalkAtEveryBinadesEnds) {
+  for (int e = -1074; e <= 1023; ++e) {
+    const double bottom = std::ldexp(1.0, e);
+    const double top = e == 1023 ? std::numeric_limits<double>::max()
+                                 : std::nextafter(std::ldexp(1.0, e + 1), 0.0);
+    for (const double range : {bottom, top}) {
+      for (const double from : {0.0, -range, 0.1, -range / 3}) {
+        const double to = from + range;
+        if (!(to > from) || std::isinf(to)) continue;
+        const int walked = WalkedExponent(from, to);
+        if (PowerOfTen(walked) == 0) {
+          EXPECT_THROW(DecadeExponent(from, to), TRunError) << from << " .. " << to;
+        } else {
+          EXPECT_EQ(DecadeExponent(from, to), walked) << from << " .. " << to;
+        }
+      }
+    }
+  }
+}
+
 TEST(PowerOfTen, IsTheNearestDouble) {
   EXPECT_EQ(PowerOfTen(30), 1e30);
   EXPECT_EQ(PowerOfTen(23), 1e23);

@@ -1,7 +1,9 @@
 // Tick planning for arbitrary ranges: quick, only the defined errors, and the
 // indices the stepping rule defines. Then the ticks drawn on an arbitrary world
 // window, axis, pen and font, against the walk over every index, where the plan
-// is short enough to walk: the same pixels, error and current position.
+// is short enough to walk: the same pixels, error and current position. Last,
+// the indices for the plan's step or an arbitrary one, against the plain
+// extended rules.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "tests/FullTickWalk.hpp"
+#include "tests/PlainTickIndices.hpp"
 #include "ui/FontEngine.hpp"
 
 namespace {
@@ -143,6 +146,18 @@ void CheckDrawing(draw2d::fuzzing::TFuzzInput& input, double from, double to) {
   Check(form.Image1->Canvas().PenPos() == expect.PenPos());
 }
 
+// The indices for an arbitrary step that is not negative, against the plain
+// extended rules: the same index or the same error.
+void CheckIndices(double from, double to, double step, std::int32_t first) {
+  using namespace draw2d;
+  using testing_support::IndexOutcomeOf;
+  if (step < 0) return;  // no step: the stepping would never end
+  Check(IndexOutcomeOf([&] { return FirstTickIndex(from, step); }) ==
+        IndexOutcomeOf([&] { return testing_support::PlainFirstIndex(from, step); }));
+  Check(IndexOutcomeOf([&] { return LastTickIndex(first, to, step); }) ==
+        IndexOutcomeOf([&] { return testing_support::PlainLastIndex(first, to, step); }));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -153,5 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!plan || std::int64_t{plan->Last} - plan->First < kLongestWalk) {
     CheckDrawing(input, from, to);
   }
+  // The plan's own step, or one from the input.
+  const auto step = input.Take<double>();
+  CheckIndices(from, to, plan && step == 0 ? plan->Step : step, plan ? plan->First : 1);
   return 0;
 }

@@ -15,12 +15,16 @@
 #include "plot/Extended.hpp"
 #include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
+#include "tests/PlainTickIndices.hpp"
 #include "tests/TestNames.hpp"
 
 namespace draw2d {
 namespace {
 
+using testing_support::IndexOutcomeOf;
 using testing_support::NameOf;
+using testing_support::PlainFirstIndex;
+using testing_support::PlainLastIndex;
 using testing_support::RaisesRunError;
 using testing_support::ShortestDecimal;
 
@@ -110,56 +114,15 @@ TEST(FirstTickIndex, EqualsTheSteppingRuleOnRandomInputs) {
   }
 }
 
-// The index rules in plain extended arithmetic, as planning did before doubles
-// settled most indices: the floor of the extended quotient, stepped to the
-// largest k with round(k * S) <= x.
-TExtended ExtendedLargestIndex(TExtended x, double step) {
-  TExtended k = Floor(Quotient(x, step));
-  if (!(Abs(k) < 0x1p40)) throw TRunError(TRunErrorKind::IntOverflow);
-  while (LessOrEqual(Product(Sum(k, 1), step), x))
-    k = Sum(k, 1);
-  while (Less(x, Product(k, step)))
-    k = Difference(k, 1);
-  return k;
-}
-
-std::int32_t ExtendedIndex(TExtended d) {
-  if (!(d >= INT32_MIN && d <= INT32_MAX)) throw TRunError(TRunErrorKind::IntOverflow);
-  return TruncToInt32(d);
-}
-
-std::int32_t ExtendedFirstIndex(double from, double step) {
-  const bool nonNegative = LessOrEqual(0, from);
-  const TExtended d =
-      std::max(TExtended{1}, ExtendedLargestIndex(nonNegative ? from : -TExtended(from), step));
-  return ExtendedIndex(nonNegative ? d : -d);
-}
-
-std::int32_t ExtendedLastIndex(std::int32_t first, double to, double step) {
-  return ExtendedIndex(std::max(TExtended{first}, ExtendedLargestIndex(to, step)));
-}
-
-// An index, or the kind of error raised instead.
-using IndexOutcome = std::pair<std::int32_t, std::optional<TRunErrorKind>>;
-
-template <typename Call>
-IndexOutcome OutcomeOf(Call call) {
-  try {
-    return {call(), std::nullopt};
-  } catch (const TRunError& error) {
-    return {0, error.Kind()};
-  }
-}
-
 // FirstTickIndex and LastTickIndex against the plain extended rules at x:
 // the same index or the same error.
 void ExpectIndicesAsExtended(double x, double step) {
-  EXPECT_EQ(OutcomeOf([&] { return FirstTickIndex(x, step); }),
-            OutcomeOf([&] { return ExtendedFirstIndex(x, step); }))
+  EXPECT_EQ(IndexOutcomeOf([&] { return FirstTickIndex(x, step); }),
+            IndexOutcomeOf([&] { return PlainFirstIndex(x, step); }))
       << "From " << ShortestDecimal(x) << ", S " << ShortestDecimal(step);
   for (const std::int32_t first : {INT32_MIN, -3, 1, 2047, INT32_MAX}) {
-    EXPECT_EQ(OutcomeOf([&] { return LastTickIndex(first, x, step); }),
-              OutcomeOf([&] { return ExtendedLastIndex(first, x, step); }))
+    EXPECT_EQ(IndexOutcomeOf([&] { return LastTickIndex(first, x, step); }),
+              IndexOutcomeOf([&] { return PlainLastIndex(first, x, step); }))
         << "First " << first << ", To " << ShortestDecimal(x) << ", S " << ShortestDecimal(step);
   }
 }

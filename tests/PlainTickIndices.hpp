@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "plot/Extended.hpp"
+#include "plot/RunError.hpp"
+
+namespace draw2d::testing_support {
+
+// The tick index rules in plain extended arithmetic, as planning computed them
+// before doubles settled most indices: the floor of the extended quotient,
+// stepped to the largest k with round(k * S) <= x. For steps that are not
+// negative: with one, the stepping would never end.
+inline TExtended PlainLargestIndex(TExtended x, double step) {
+  TExtended k = Floor(Quotient(x, step));
+  if (!(Abs(k) < 0x1p40)) throw TRunError(TRunErrorKind::IntOverflow);
+  while (LessOrEqual(Product(Sum(k, 1), step), x))
+    k = Sum(k, 1);
+  while (Less(x, Product(k, step)))
+    k = Difference(k, 1);
+  return k;
+}
+
+inline std::int32_t PlainIndex(TExtended d) {
+  if (!(d >= INT32_MIN && d <= INT32_MAX)) throw TRunError(TRunErrorKind::IntOverflow);
+  return TruncToInt32(d);
+}
+
+inline std::int32_t PlainFirstIndex(double from, double step) {
+  const bool nonNegative = LessOrEqual(0, from);
+  const TExtended d =
+      std::max(TExtended{1}, PlainLargestIndex(nonNegative ? from : -TExtended(from), step));
+  return PlainIndex(nonNegative ? d : -d);
+}
+
+inline std::int32_t PlainLastIndex(std::int32_t first, double to, double step) {
+  return PlainIndex(std::max(TExtended{first}, PlainLargestIndex(to, step)));
+}
+
+// An index, or the kind of error raised instead of it.
+using TIndexOutcome = std::pair<std::int32_t, std::optional<TRunErrorKind>>;
+
+template <typename Call>
+TIndexOutcome IndexOutcomeOf(Call call) {
+  try {
+    return {call(), std::nullopt};
+  } catch (const TRunError& error) {
+    return {0, error.Kind()};
+  }
+}
+
+}  // namespace draw2d::testing_support

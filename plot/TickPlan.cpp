@@ -117,6 +117,32 @@ std::optional<std::int64_t> LargestIndexSettledByDoubles(double x, double step) 
   return LessOrEqual(Product(static_cast<double>(j), step), x) ? j : j - 1;
 }
 
+// The extended quotient x / S truncated toward zero, where doubles settle it.
+// x narrowed to the double x' lies within 2^-53 |x| of x, and the double
+// quotient q of x' / S within 2^-53 |q| of x' / S (2^-1075 in the subnormals),
+// x' and S being normal; the extended quotient lies within 2^-64 of x / S
+// relatively. Together under 2^-51 |q| + 2^-1075 from q; the bound taken is
+// twice that, which also covers rounding the bound and the interval's ends.
+// Where both ends truncate alike, so does every value between them. Elsewhere
+// (a quotient near an integer or outside the 32-bit range) the extended
+// arithmetic decides, with its errors.
+std::optional<std::int32_t> TruncatedQuotientSettledByDoubles(TExtended x, double step) {
+  constexpr double kRelativeBound = 0x1p-50;
+  constexpr double kAbsoluteBound = 0x1p-1070;
+  constexpr double kBelowRange = -2147483649.0;  // INT32_MIN - 1
+  constexpr double kAboveRange = 2147483648.0;   // INT32_MAX + 1
+  const auto narrowed = static_cast<double>(x);
+  if (!(std::isnormal(narrowed) && std::isnormal(step) && step > 0)) return std::nullopt;
+  const double q = narrowed / step;
+  const double bound = std::fabs(q) * kRelativeBound + kAbsoluteBound;
+  const double low = q - bound;
+  const double high = q + bound;
+  if (!(kBelowRange < low && high < kAboveRange)) return std::nullopt;
+  const auto truncated = static_cast<std::int32_t>(low);
+  if (truncated == static_cast<std::int32_t>(high)) return truncated;
+  return std::nullopt;
+}
+
 // Where the walk down from 10^30 can start without changing where it ends: one
 // decade above the range's own. A positive finite range lies below 2^(e+1),
 // and the step there is at least five times larger (ten times, less the
@@ -251,6 +277,9 @@ std::int64_t IndexNear(const TTickPlan& plan, TExtended x) {
   // Strictly between the two ticks' positions, so the quotient truncates into
   // the plan, or to First - 1 when the first position was rounded down below
   // First * S and x lies in that gap.
+  if (const auto index = TruncatedQuotientSettledByDoubles(x, plan.Step)) {
+    return std::max<std::int64_t>(plan.First, *index);
+  }
   return std::max<std::int64_t>(plan.First, TruncToInt32(Quotient(x, plan.Step)));
 }
 

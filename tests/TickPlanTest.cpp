@@ -445,6 +445,69 @@ TEST(IndexNear, IsTheTickNearestXWithinThePlan) {
   EXPECT_EQ(IndexNear(fromFive, Sum(TickPosition(5, 0.1), 1e-18)), 5);
 }
 
+// IndexNear as the plain extended quotient gives it, between the ticks'
+// positions narrowed to doubles.
+std::int64_t PlainIndexNear(const TTickPlan& plan, TExtended x) {
+  const auto position = [&](std::int32_t d) { return static_cast<double>(Product(d, plan.Step)); };
+  if (LessOrEqual(x, position(plan.First))) return plan.First;
+  if (LessOrEqual(position(plan.Last), x)) return std::int64_t{plan.Last} + 1;
+  return std::max<std::int64_t>(plan.First, TruncToInt32(Quotient(x, plan.Step)));
+}
+
+// x a few extended ulps from k * S, where the quotient truncates one way or
+// the other, for plans over both signs, short and long, exact and inexact steps.
+TEST(IndexNear, EqualsThePlainQuotientAroundEveryIndex) {
+  const auto nudged = [](TExtended x, int ulps) {
+    std::uint64_t significand = x.Significand();
+    significand += static_cast<std::uint64_t>(static_cast<std::int64_t>(ulps));
+    return (significand & ExtendedFormat::kLeadingBit) != 0
+               ? TExtended::FromBits(significand, x.SignAndExponent())
+               : x;
+  };
+  for (const int n : {-320, -300, -12, -1, 0, 1, 7, 30}) {
+    const double step = PowerOfTen(n);
+    for (const auto& [first, last] :
+         {std::pair{-2100, 2100}, std::pair{1, 9}, std::pair{-2147483647 - 1, 2147483647},
+          std::pair{123456, 999999}}) {
+      const TTickPlan plan{.Exponent = n, .Step = step, .First = first, .Last = last};
+      for (const std::int64_t k :
+           {std::int64_t{first} - 1, std::int64_t{first}, std::int64_t{first} + 1, std::int64_t{-1},
+            std::int64_t{0}, std::int64_t{1}, std::int64_t{2047}, std::int64_t{2048},
+            std::int64_t{last} - 1, std::int64_t{last}}) {
+        const TExtended product = Product(TExtended(static_cast<double>(k)), step);
+        for (const TExtended centre : {product, Sum(product, TExtended(0.5 * step))}) {
+          for (int ulps = -3; ulps <= 3; ++ulps) {
+            const TExtended x = nudged(centre, ulps);
+            EXPECT_EQ(IndexNear(plan, x), PlainIndexNear(plan, x))
+                << k << " * 1e" << n << ", " << ulps << " ulps, plan " << first << ".." << last;
+          }
+        }
+      }
+    }
+  }
+  const TTickPlan plan{.Exponent = 0, .Step = 1, .First = -5, .Last = 5};
+  EXPECT_TRUE(RaisesRunError(TRunErrorKind::FloatInvalidOperation,
+                             [&] { IndexNear(plan, std::numeric_limits<double>::quiet_NaN()); }));
+  EXPECT_EQ(IndexNear(plan, std::numeric_limits<double>::infinity()), 6);
+  EXPECT_EQ(IndexNear(plan, TExtended::FromBits(1, 0)), 0);  // the smallest subnormal
+}
+
+TEST(IndexNear, EqualsThePlainQuotientOnRandomInputs) {
+  std::mt19937_64 random(1912);
+  std::uniform_int_distribution<int> exponent(-300, 30);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const int n = exponent(random);
+    const double step = PowerOfTen(n);
+    const TTickPlan plan{.Exponent = n, .Step = step, .First = -2147483647 - 1, .Last = 2147483647};
+    // Quotients up to 2^33 in magnitude, and some a tiny step from an integer.
+    const double k = std::ldexp(unit(random), static_cast<int>(random() % 34));
+    TExtended x = Product(TExtended(i % 2 == 0 ? k : std::round(k)), step);
+    if (i % 2 == 1) x = Sum(x, TExtended(unit(random) * 0x1p-60 * step));
+    EXPECT_EQ(IndexNear(plan, x), PlainIndexNear(plan, x)) << k << " * 1e" << n;
+  }
+}
+
 // Every index near zero and around 2^11 and 2^12, with every step: the
 // extended product narrowed to double, rounded twice where it must be.
 TEST(TickPosition, IsTheExtendedProductNarrowed) {

@@ -181,13 +181,14 @@ bool DifferenceIsExact(double a, double b, double difference) {
 
 // Where the double difference is the extended one, positive and normal, the
 // walk's test is range < S for every step it meets (BelowOneStep), so it ends
-// at the largest n <= 30 with S <= range. For range in [2^e, 2^(e+1)) and g =
-// floor(e * log10 2), that is g or g + 1: S(g) <= 2^e, as 10^g <= 2^e and
-// rounding to the nearest double keeps the order against the double 2^e; and
-// S(g + 2) >= 2^(e + 1), as 10^(g + 2) > 10 * 2^e. The double product e *
-// log10 2 floors exactly: for 0 < |e| <= 1023 it lies over 4e-4 from every
-// integer (nearest at e = 485), far outside its rounding. g >= -308, a normal
-// step. Every other range, and every error, takes the walk.
+// at the largest n <= 30 with S(n) <= range, S(n) being PowerOfTen(n). For
+// range in [2^e, 2^(e+1)) and g = floor(e * log10 2), that is g or g + 1:
+// S(g) <= 2^e, as 10^g <= 2^e and rounding to the nearest double keeps the
+// order against the double 2^e; and S(g + 2) >= 2^(e + 1), as 10^(g + 2) >
+// 10 * 2^e. The double product e * log10 2 floors exactly: for 0 < |e| <= 1023
+// it lies over 4e-4 from every integer (nearest at e = 485), far outside its
+// rounding. g >= -308, a normal step. Every other range, and every error,
+// takes the walk.
 std::optional<int> DecadeSettledByDoubles(double From, double To) {
   constexpr double kLog10Of2 = 0.30102999566398120;
   constexpr int kFractionBits = 52;

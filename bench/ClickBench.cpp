@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/Taviro_U.hpp"
@@ -62,13 +65,27 @@ void MemsetFloor(benchmark::State& state) {
   }
 }
 
+// One window for each size, kept for the run: the wipe and the click then
+// work on the same memory, whose pages the system may have backed
+// differently for each new allocation of a large surface.
+TDraw2D& FormOfSize(const benchmark::State& state) {
+  static std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<TDraw2D>> forms;
+  auto& form = forms[{state.range(0), state.range(1)}];
+  if (!form) {
+    form = std::make_unique<TDraw2D>(static_cast<int>(state.range(0)),
+                                     static_cast<int>(state.range(1)));
+  }
+  return *form;
+}
+
 // The click's own wipe alone: the surface filled with the background as a
 // click fills it, to show beside the memset floor how much of the click it is.
 void Wipe(benchmark::State& state) {
-  TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TDraw2D& form = FormOfSize(state);
   draw2d::TCanvas& canvas = form.Image1->Canvas();
   canvas.Brush.Color = draw2d::clWhite;
   canvas.Pen.Color = draw2d::clWhite;
+  canvas.Pen.Width = 1;
   while (state.KeepRunning()) {
     canvas.Rectangle(0, 0, form.ClientWidth(), form.ClientHeight());
     benchmark::ClobberMemory();
@@ -76,7 +93,7 @@ void Wipe(benchmark::State& state) {
 }
 
 void Click(benchmark::State& state) {
-  TDraw2D form(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TDraw2D& form = FormOfSize(state);
   form.Triangle();  // the first click renders and caches the glyphs
   const long before = allocations.load();
   while (state.KeepRunning()) {

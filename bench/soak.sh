@@ -11,9 +11,17 @@ trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Headless: peak memory after 1,000 and after 100,000 clicks.
-read -r _ small < <($probe --runs 1 -- "$snapshot" --clicks 1000 "$work/a.png" | tr ' =' '[\n*]' | sed -n 4p | xargs echo x)
-read -r _ large < <($probe --runs 1 -- "$snapshot" --clicks 100000 "$work/b.png" | tr ' =' '[\n*]' | sed -n 4p | xargs echo x)
+# Headless: peak memory after 1,000 and after 100,000 clicks, the least of
+# three runs each: the same run's peak moves by up to 200 kB from run to run
+# with the pages the loader and the libraries happen to touch, while memory a
+# click kept would show in every run.
+peak_kb() {
+  for _ in 1 2 3; do
+    $probe --runs 1 -- "$snapshot" --clicks "$1" "$work/out.png" | tr ' =' '[\n*]' | sed -n 4p
+  done | sort -n | head -1
+}
+read -r _ small < <(peak_kb 1000 | xargs echo x)
+read -r _ large < <(peak_kb 100000 | xargs echo x)
 echo "headless peak memory: ${small} kB after 1,000 clicks, ${large} kB after 100,000"
 # An empty figure (a failed run) would count as 0 and pass.
 if [[ ! "$small" =~ ^[0-9]+$ || ! "$large" =~ ^[0-9]+$ ]]; then

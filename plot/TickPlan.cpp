@@ -11,6 +11,7 @@
 
 #include "base/StandardLibrary.hpp"
 #include "plot/RunError.hpp"
+#include "plot/SettledByDoubles.hpp"
 
 namespace draw2d {
 
@@ -129,18 +130,11 @@ std::optional<std::int64_t> LargestIndexSettledByDoubles(double x, double step) 
 std::optional<std::int32_t> TruncatedQuotientSettledByDoubles(TExtended x, double step) {
   constexpr double kRelativeBound = 0x1p-50;
   constexpr double kAbsoluteBound = 0x1p-1070;
-  constexpr double kBelowRange = -2147483649.0;  // INT32_MIN - 1
-  constexpr double kAboveRange = 2147483648.0;   // INT32_MAX + 1
   const auto narrowed = static_cast<double>(x);
   if (!(std::isnormal(narrowed) && std::isnormal(step) && step > 0)) return std::nullopt;
   const double q = narrowed / step;
   const double bound = std::fabs(q) * kRelativeBound + kAbsoluteBound;
-  const double low = q - bound;
-  const double high = q + bound;
-  if (!(kBelowRange < low && high < kAboveRange)) return std::nullopt;
-  const auto truncated = static_cast<std::int32_t>(low);
-  if (truncated == static_cast<std::int32_t>(high)) return truncated;
-  return std::nullopt;
+  return settled_by_doubles::CommonTruncation(q - bound, q + bound);
 }
 
 // Where the walk down from 10^30 can start without changing where it ends: one
@@ -172,13 +166,6 @@ bool BelowOneStep(TExtended range, double step) {
   return Less(Quotient(range, step), 1);
 }
 
-// Whether the double difference of a and b is exact: the rounding error that
-// Knuth's two-sum recovers from it is 0.
-bool DifferenceIsExact(double a, double b, double difference) {
-  const double bPart = difference - a;
-  return (a - (difference - bPart)) + (-b - bPart) == 0;
-}
-
 // Where the double difference is the extended one, positive and normal, the
 // walk's test is range < S for every step it meets (BelowOneStep), so it ends
 // at the largest n <= 30 with S(n) <= range, S(n) being PowerOfTen(n). For
@@ -187,14 +174,14 @@ bool DifferenceIsExact(double a, double b, double difference) {
 // order against the double 2^e; and S(g + 2) >= 2^(e + 1), as 10^(g + 2) >
 // 10 * 2^e. The double product e * log10 2 floors exactly: for 0 < |e| <= 1023
 // it lies over 4e-4 from every integer (nearest at e = 485), far outside its
-// rounding. g >= -308, a normal step. Every other range, and every error,
-// takes the walk.
+// rounding. g >= -308, so neither step is 0. Every other range, and every
+// error, takes the walk.
 std::optional<int> DecadeSettledByDoubles(double From, double To) {
   constexpr double kLog10Of2 = 0.30102999566398120;
   constexpr int kFractionBits = 52;
   constexpr int kBias = 1023;
   const double range = To - From;
-  if (!(std::isnormal(range) && range > 0) || !DifferenceIsExact(To, From, range)) {
+  if (!(std::isnormal(range) && range > 0) || !settled_by_doubles::SumIsExact(To, -From, range)) {
     return std::nullopt;
   }
   const int e = static_cast<int>(BitCast<std::uint64_t>(range) >> kFractionBits) - kBias;
@@ -225,7 +212,7 @@ int DecadeExponent(double From, double To) {
 
 std::int32_t FirstTickIndex(double From, double Step) {
   // The rule below, taken where doubles settle the index and it fits 32 bits.
-  if (From >= 0 || From < 0) {  // not a NaN
+  if (!std::isnan(From)) {
     const bool nonNegative = From >= 0;
     if (const auto k = LargestIndexSettledByDoubles(nonNegative ? From : -From, Step)) {
       const std::int64_t d = std::max<std::int64_t>(1, *k);

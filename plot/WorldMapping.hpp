@@ -9,6 +9,7 @@
 #include "base/StandardLibrary.hpp"
 #include "plot/Extended.hpp"
 #include "plot/Real6.hpp"
+#include "plot/SettledByDoubles.hpp"
 
 namespace draw2d {
 
@@ -51,13 +52,6 @@ inline bool ProductIsExact(double a, double b, double product) {
   return significantBits(a) + significantBits(b) <= kSignificandBits;
 }
 
-// Whether the double sum of a and b is exact: the rounding error that Knuth's
-// two-sum recovers from it is 0.
-inline bool SumIsExact(double a, double b, double sum) {
-  const double bPart = sum - a;
-  return (a - (sum - bPart)) + (b - bPart) == 0;
-}
-
 // The truncation of offset + k * v toward zero, where doubles settle it:
 // nearly every pixel of a drawing. k and offset are six-byte reals, which
 // doubles hold exactly, so the double sum differs from the extended one only
@@ -71,20 +65,19 @@ inline bool SumIsExact(double a, double b, double sum) {
 // sum near an integer, outside the 32-bit range, or not finite) nothing is
 // settled and the extended arithmetic decides, with its errors.
 inline std::optional<std::int32_t> TruncSettledByDoubles(double offset, double k, double v) {
+  namespace settled = settled_by_doubles;
   constexpr double kRelativeBound = 0x1p-51;
   constexpr double kAbsoluteBound = 0x1p-1070;
-  constexpr double kBelowRange = -2147483649.0;  // INT32_MIN - 1
-  constexpr double kAboveRange = 2147483648.0;   // INT32_MAX + 1
   const double product = k * v;
   const double sum = offset + product;
   const double bound = (std::fabs(product) + std::fabs(sum)) * kRelativeBound + kAbsoluteBound;
   const double low = sum - bound;
   const double high = sum + bound;
   // Also false for NaNs, which an infinite operand leaves in `low` or `high`.
-  if (!(kBelowRange < low && high < kAboveRange)) return std::nullopt;
+  if (!settled::InInt32Range(low, high)) return std::nullopt;
   const auto truncated = static_cast<std::int32_t>(low);
   if (truncated == static_cast<std::int32_t>(high)) return truncated;
-  if (ProductIsExact(k, v, product) && SumIsExact(offset, product, sum)) {
+  if (ProductIsExact(k, v, product) && settled::SumIsExact(offset, product, sum)) {
     return static_cast<std::int32_t>(sum);
   }
   return std::nullopt;

@@ -82,8 +82,8 @@ void CopyRows(TColor* to, std::size_t toStride, const TColor* from, std::size_t 
 #if defined(__x86_64__) && defined(__ELF__)
 // Sets count pixels from first on, sixteen to a 64-byte store. Built for
 // processors with AVX-512, and called only on those: there a fill that stays
-// in the caches runs faster so than as the copies below, which is a click's
-// wipe on a window of the usual size.
+// in the caches, as a click's wipe of a window of the usual size does, runs
+// faster this way than as the copies below.
 [[gnu::target("avx512f")]] void FillPixelsSixteenAtATime(TColor* first, std::size_t count,
                                                          TColor color) {
   using TSixteenPixels [[gnu::vector_size(64)]] = TColor;

@@ -133,7 +133,7 @@ void StampInside(TBitmap& target, TColor color, std::int64_t x0, std::int64_t y0
   const std::int64_t divisor = 2 * major;
   std::int64_t remainder = major;  // step 0's offset is 0, with major left over
   // A row of the square in one copy: one store for a pen of two or four
-  // pixels, where a store a pixel doubles the count.
+  // pixels, instead of one a pixel.
   std::array<TColor, static_cast<std::size_t>(kWidth)> row{};
   row.fill(color);
   for (std::int64_t i = 0; i < major; ++i) {
@@ -192,16 +192,27 @@ void ForEachRun(std::int64_t first, std::int64_t last, std::int64_t minor, std::
   }
 }
 
-// Sets the glyphs' pixels of text drawn with its cell's top-left corner at
-// (x, y), clipped at the bitmap.
-void SetGlyphPixels(TBitmap& target, TFaceAtHeight& face, std::int64_t x, std::int64_t y,
-                    std::string_view text, TColor color) {
+// Calls each(glyph, left, top) for the glyphs of text whose cell's top-left
+// corner is at (x, y), with the glyph's box's top-left corner, in order.
+// Returns false as soon as a call does, and true otherwise.
+template <typename Each>
+bool ForEachGlyph(TFaceAtHeight& face, std::string_view text, std::int64_t x, std::int64_t y,
+                  Each each) {
   const std::int64_t baseline = y + face.Ascent();
   std::int64_t penX = x;
   for (const char c : text) {
     const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
-    const std::int64_t left = penX + glyph.Left;
-    const std::int64_t top = baseline - glyph.Top;
+    if (!each(glyph, penX + glyph.Left, baseline - glyph.Top)) return false;
+    penX += glyph.Advance;
+  }
+  return true;
+}
+
+// Sets the glyphs' pixels of text drawn with its cell's top-left corner at
+// (x, y), clipped at the bitmap.
+void SetGlyphPixels(TBitmap& target, TFaceAtHeight& face, std::int64_t x, std::int64_t y,
+                    std::string_view text, TColor color) {
+  ForEachGlyph(face, text, x, y, [&](const TGlyph& glyph, std::int64_t left, std::int64_t top) {
     const TRect box{left, top, left + glyph.Width, top + glyph.Height};
     if (Intersect(box, target.Bounds()) == box) {  // inside: no clipping needed
       // Locals, since a pixel store may alias the bitmap's int fields, which
@@ -224,25 +235,19 @@ void SetGlyphPixels(TBitmap& target, TFaceAtHeight& face, std::int64_t x, std::i
         target.FillRect({left + run.Begin, row, left + run.End, row + 1}, color);
       }
     }
-    penX += glyph.Advance;
-  }
+    return true;
+  });
 }
 
 // Whether every glyph pixel of text lies inside its cell, width pixels wide:
 // then a copy of the cell sets the same pixels as filling it and setting the
 // glyphs' pixels, clipped or not.
 bool GlyphsInsideCell(TFaceAtHeight& face, std::string_view text, std::int64_t width) {
-  std::int64_t penX = 0;
-  for (const char c : text) {
-    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
-    const std::int64_t left = penX + glyph.Left;
-    const std::int64_t top = std::int64_t{face.Ascent()} - glyph.Top;
-    const bool inside = left >= 0 && left + glyph.Width <= width && top >= 0 &&
-                        top + glyph.Height <= face.CellHeight();
-    if (!inside && !glyph.Runs.empty()) return false;
-    penX += glyph.Advance;
-  }
-  return true;
+  return ForEachGlyph(
+      face, text, 0, 0, [&](const TGlyph& glyph, std::int64_t left, std::int64_t top) {
+        return glyph.Runs.empty() || (left >= 0 && left + glyph.Width <= width && top >= 0 &&
+                                      top + glyph.Height <= face.CellHeight());
+      });
 }
 
 // Fills the cell of text with the brush colour and sets its glyphs' pixels,
@@ -251,18 +256,14 @@ void Compose(const TTextCell& cell, TFaceAtHeight& face, std::string_view text, 
              TColor font) {
   const auto stride = static_cast<std::size_t>(cell.Width);
   std::fill_n(cell.Pixels, stride * static_cast<std::size_t>(cell.Height), brush);
-  std::int64_t penX = 0;
-  for (const char c : text) {
-    const TGlyph& glyph = face.Glyph(static_cast<unsigned char>(c));
-    const std::int64_t left = penX + glyph.Left;
-    const std::int64_t top = std::int64_t{face.Ascent()} - glyph.Top;
+  ForEachGlyph(face, text, 0, 0, [&](const TGlyph& glyph, std::int64_t left, std::int64_t top) {
     for (const TGlyphRun& run : glyph.Runs) {
       TColor* const row = cell.Pixels + static_cast<std::size_t>(top + run.Row) * stride +
                           static_cast<std::size_t>(left);
       std::fill(row + run.Begin, row + run.End, font);
     }
-    penX += glyph.Advance;
-  }
+    return true;
+  });
 }
 
 // A cell for text, width pixels wide, composed in these colours and kept by

@@ -42,15 +42,17 @@ std::int32_t MapYGeneral(const TScaleState& scale, double y) {
   return TruncToInt32(RowBeforeTruncation(scale, y));
 }
 
-std::int64_t MapXSaturatedGeneral(const TScaleState& scale, double x) {
+}  // namespace mapping_detail
+
+std::int64_t MapXSaturated(const TScaleState& scale, double x) {
+  if (const auto column = mapping_detail::ColumnSettledByDoubles(scale, x)) return *column;
   return TruncSaturated(ColumnBeforeTruncation(scale, x));
 }
 
-std::int64_t MapYSaturatedGeneral(const TScaleState& scale, double y) {
+std::int64_t MapYSaturated(const TScaleState& scale, double y) {
+  if (const auto row = mapping_detail::RowSettledByDoubles(scale, y)) return *row;
   return TruncSaturated(RowBeforeTruncation(scale, y));
 }
-
-}  // namespace mapping_detail
 
 TExtended WorldXAt(const TScaleState& scale, double column) {
   return Quotient(Difference(column, ToExtended(scale.X0)), ToExtended(scale.KX));

@@ -94,8 +94,6 @@ inline std::optional<std::int32_t> RowSettledByDoubles(const TScaleState& scale,
 
 std::int32_t MapXGeneral(const TScaleState& scale, double x);
 std::int32_t MapYGeneral(const TScaleState& scale, double y);
-std::int64_t MapXSaturatedGeneral(const TScaleState& scale, double x);
-std::int64_t MapYSaturatedGeneral(const TScaleState& scale, double y);
 
 }  // namespace mapping_detail
 
@@ -114,15 +112,10 @@ inline std::int32_t MapY(const TScaleState& scale, double y) {
 // MapX and MapY without their failure, for searching: where they give a pixel,
 // that pixel; where it would leave the 32-bit range, one past the range on the
 // side it lies. Monotone in x (or y), raising nothing for a finite argument.
-inline std::int64_t MapXSaturated(const TScaleState& scale, double x) {
-  if (const auto column = mapping_detail::ColumnSettledByDoubles(scale, x)) return *column;
-  return mapping_detail::MapXSaturatedGeneral(scale, x);
-}
-
-inline std::int64_t MapYSaturated(const TScaleState& scale, double y) {
-  if (const auto row = mapping_detail::RowSettledByDoubles(scale, y)) return *row;
-  return mapping_detail::MapYSaturatedGeneral(scale, y);
-}
+// Out of line: only searches ask, a few times an axis, and inlined into
+// their every step they would be most of the searching code.
+std::int64_t MapXSaturated(const TScaleState& scale, double x);
+std::int64_t MapYSaturated(const TScaleState& scale, double y);
 
 // The mappings solved backwards, as guesses for searching: the world x at which
 // MapX's column before truncation is `column`, (column - X0) / KX, and the

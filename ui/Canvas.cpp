@@ -219,15 +219,10 @@ void SetGlyphPixels(TBitmap& target, TFaceAtHeight& face, std::int64_t x, std::i
       // would be read again after every store.
       TColor* const origin = target.Row(static_cast<int>(top)) + left;
       const std::ptrdiff_t stride = target.Width();
-      if (glyph.Pixels.empty()) {
-        for (const TGlyphRun& run : glyph.Runs) {
-          TColor* const row = origin + run.Row * stride;
-          for (int column = run.Begin; column < run.End; ++column)
-            row[column] = color;
-        }
-      } else {
-        for (const TGlyphPixel& pixel : glyph.Pixels)
-          origin[pixel.Row * stride + pixel.Column] = color;
+      for (const TGlyphRun& run : glyph.Runs) {
+        TColor* const row = origin + run.Row * stride;
+        for (int column = run.Begin; column < run.End; ++column)
+          row[column] = color;
       }
     } else {
       for (const TGlyphRun& run : glyph.Runs) {

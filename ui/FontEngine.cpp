@@ -140,12 +140,6 @@ TGlyph TFontEngine::Render(const TFaceAtHeight& atHeight, unsigned char characte
       glyph.Runs.push_back({y, begin, x});
     }
   }
-  if (std::int64_t{glyph.Width} * glyph.Height <= TGlyph::kMostPixelsListed) {
-    for (const TGlyphRun& run : glyph.Runs) {
-      for (int x = run.Begin; x < run.End; ++x)
-        glyph.Pixels.push_back({run.Row, x});
-    }
-  }
   return glyph;
 }
 

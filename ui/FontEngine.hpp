@@ -39,26 +39,15 @@ struct TGlyphRun {
   int End = 0;
 };
 
-// One set pixel of a glyph, relative to the glyph's box.
-struct TGlyphPixel {
-  int Row = 0;
-  int Column = 0;
-};
-
 // One glyph as the runs of its set pixels, placed relative to the pen position
 // on the baseline. Runs draw with a fill each, rather than a test per pixel.
-// A glyph of text size also lists its pixels one by one: its runs are one or
-// two pixels long, and a loop per run would cost more than its stores.
 struct TGlyph {
-  static constexpr int kMostPixelsListed = 64 * 64;
-
   int Left = 0;  // columns from the pen position to the box's first column
   int Top = 0;   // rows from the box's first row up to the baseline
   int Width = 0;
   int Height = 0;
   int Advance = 0;  // columns the pen moves on
   std::vector<TGlyphRun> Runs;
-  std::vector<TGlyphPixel> Pixels;  // the runs' pixels, or none for a glyph too large
 };
 
 // The face at one font height: its metrics, and its glyphs, each rendered the

@@ -25,6 +25,9 @@ namespace {
 constexpr int kLargestExponent = 30;
 constexpr int kSmallestExponent = -324;  // the first whose nearest double is 0
 constexpr std::size_t kPowerCount = kLargestExponent - kSmallestExponent + 1;
+// Indices below this in magnitude have 11 bits, which with a double's 53 fit
+// the 64 of extended: their products with a step are exact there.
+constexpr std::int32_t kExactIndexBound = 1 << 11;
 
 // ParseDouble reads "1e<n>" correctly rounded, subnormals included, on every
 // platform, unlike pow() or some C runtimes' strtod (Windows'). The one power
@@ -72,7 +75,6 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
 // closer. The step's range keeps the split from overflowing and the parts'
 // products above the subnormals. j = 0 compares with 0.
 std::optional<bool> ProductAtMostSettledByDoubles(std::int64_t j, double step, double x) {
-  constexpr std::int64_t kExactIndexBound = 1 << 11;
   constexpr double kSplitter = 0x1p27 + 1;
   constexpr double kSmallestStep = 0x1p-900;
   constexpr double kLargestStep = 0x1p900;
@@ -252,7 +254,6 @@ double TickPosition(std::int32_t index, double Step) {
   // so narrowing the extended product rounds once, as the double product does,
   // subnormal and infinite results included: the same bits, without the wide
   // product. Other indices round twice, and that can differ.
-  constexpr std::int32_t kExactIndexBound = 1 << 11;
   if (index > -kExactIndexBound && index < kExactIndexBound && std::isfinite(Step)) {
     return static_cast<double>(index) * Step;
   }

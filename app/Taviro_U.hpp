@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "plot/Real6.hpp"
-#include "plot/RealPoint.hpp"
-#include "plot/WorldMapping.hpp"
+#include "draw2d/Color.hpp"
+#include "draw2d/Real6.hpp"
 #include "ui/Controls.hpp"
 
 namespace draw2d {
 
 // The main window: one image control filling its client area. Its handlers are
-// here; the bodies of its plotting operations are in plot/ and the scene drawn
-// on a click in scene/.
+// here; its plotting operations are those of Image1's picture, whose bodies
+// are in plot/, and the scene drawn on a click is in scene/.
 class TDraw2D : public TForm {
  public:
   // Applies the window's description, then runs the creation handler Click.
@@ -30,6 +29,8 @@ class TDraw2D : public TForm {
   // Image1's click: wipes the surface and draws the triangle scene.
   void Triangle();
 
+  // The operations of Image1's picture (draw2d/Picture.hpp), its image area
+  // being the control's current size.
   // World-to-screen mapping, onto Image1's current size.
   void FitWorld(double XMin, double XMax, double YMin, double YMax);
   std::int32_t ScreenX(double x) const;
@@ -45,14 +46,5 @@ class TDraw2D : public TForm {
   void TicksX(TColor Color, double From, double To, double Y);
   void TicksY(TColor Color, double From, double To, double X);
 };
-
-// State shared by the window's operations for the whole run.
-namespace Taviro_U {
-extern TScaleState Scale;  // KX, KY, X0, Y0: rewritten by every FitWorld
-extern Real6 XMin;         // the scene's world window, set on every click
-extern Real6 XMax;
-extern Real6 YMin;
-extern Real6 YMax;
-}  // namespace Taviro_U
 
 }  // namespace draw2d

@@ -15,7 +15,7 @@
 
 #include "app/Taviro_U.hpp"
 #include "bench/MapPoints.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "draw2d/RunError.hpp"
 #include "fuzz/FuzzInput.hpp"
-#include "plot/RunError.hpp"
 #include "plot/WorldMapping.hpp"
 
 namespace {

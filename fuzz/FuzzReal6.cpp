@@ -5,9 +5,9 @@
 #include <cstring>
 #include <optional>
 
+#include "draw2d/RunError.hpp"
 #include "fuzz/FuzzInput.hpp"
 #include "plot/Real6.hpp"
-#include "plot/RunError.hpp"
 
 namespace {
 

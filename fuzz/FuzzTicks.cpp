@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "app/Taviro_U.hpp"
+#include "draw2d/RunError.hpp"
 #include "fuzz/FuzzInput.hpp"
-#include "plot/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "tests/FullTickWalk.hpp"
 #include "tests/PlainTickIndices.hpp"

@@ -1,13 +1,14 @@
-// The plotting operations of the main window: the mapping onto Image1, segments
-// and axis ticks. The arithmetic lives in WorldMapping and TickPlan; this file
+// A picture's world operations: the mapping onto its image area, segments and
+// axis ticks. The arithmetic lives in WorldMapping and TickPlan; this file
 // only turns its results into canvas calls.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "app/Taviro_U.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/Picture.hpp"
+#include "draw2d/RunError.hpp"
+#include "picture/PictureState.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 
@@ -55,19 +56,19 @@ TPoint Moved(TPoint pixel, TPixelOffset offset) {
 
 // The pixel where world position `position` along the axis meets the axis line
 // at world `line` across it; the column is mapped first.
-TPoint ReferencePixel(const TDraw2D& form, const TTickGeometry& axis, double position,
+TPoint ReferencePixel(const TScaleState& scale, const TTickGeometry& axis, double position,
                       double line) {
-  if (axis.PositionIsColumn) return {form.ScreenX(position), form.ScreenY(line)};
-  return {form.ScreenX(line), form.ScreenY(position)};
+  if (axis.PositionIsColumn) return {MapX(scale, position), MapY(scale, line)};
+  return {MapX(scale, line), MapY(scale, position)};
 }
 
 // The same where the axis line's pixel is known already, from an earlier
 // reference pixel of the same axis: only the position is mapped, which gives
 // the same pixel, the mapping being a function of its argument.
-TPoint ReferencePixelOnLine(const TDraw2D& form, const TTickGeometry& axis, double position,
+TPoint ReferencePixelOnLine(const TScaleState& scale, const TTickGeometry& axis, double position,
                             TPoint known) {
-  if (axis.PositionIsColumn) return {form.ScreenX(position), known.Y};
-  return {known.X, form.ScreenY(position)};
+  if (axis.PositionIsColumn) return {MapX(scale, position), known.Y};
+  return {known.X, MapY(scale, position)};
 }
 
 // Where the ticks of a plan fall along the axis: each tick's pixel, saturated
@@ -75,8 +76,8 @@ TPoint ReferencePixelOnLine(const TDraw2D& form, const TTickGeometry& axis, doub
 // The two ends are mapped once, as every search starts from them.
 class TTickPixels {
  public:
-  TTickPixels(const TTickGeometry& axis, const TTickPlan& plan)
-      : axis_(axis), plan_(plan), first_(Map(plan.First)), last_(Map(plan.Last)) {}
+  TTickPixels(const TScaleState& scale, const TTickGeometry& axis, const TTickPlan& plan)
+      : scale_(scale), axis_(axis), plan_(plan), first_(Map(plan.First)), last_(Map(plan.Last)) {}
 
   // Whether every tick's pixel lies in lo..hi: both ends' do.
   bool AllIn(std::int64_t lo, std::int64_t hi) const {
@@ -93,8 +94,8 @@ class TTickPixels {
  private:
   std::int64_t Map(std::int32_t d) const {
     const double position = TickPosition(d, plan_.Step);
-    return axis_.PositionIsColumn ? MapXSaturated(Taviro_U::Scale, position)
-                                  : MapYSaturated(Taviro_U::Scale, position);
+    return axis_.PositionIsColumn ? MapXSaturated(scale_, position)
+                                  : MapYSaturated(scale_, position);
   }
   std::int64_t Pixel(std::int32_t d) const {
     if (d == plan_.First) return first_;
@@ -102,10 +103,10 @@ class TTickPixels {
   }
   std::int64_t IndexAt(std::int64_t pixel) const {
     const auto at = static_cast<double>(pixel);
-    return IndexNear(plan_, axis_.PositionIsColumn ? WorldXAt(Taviro_U::Scale, at)
-                                                   : WorldYAt(Taviro_U::Scale, at));
+    return IndexNear(plan_, axis_.PositionIsColumn ? WorldXAt(scale_, at) : WorldYAt(scale_, at));
   }
 
+  const TScaleState& scale_;
   const TTickGeometry& axis_;
   const TTickPlan& plan_;
   std::int64_t first_;
@@ -146,10 +147,10 @@ TFootprint TickFootprint(const TCanvas& canvas, const TTickGeometry& axis, bool 
 
 // The indices whose mark or label may reach the surface, of those the walk
 // maps; none when the axis line, through `reference`, lies too far off it.
-TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTickPixels& pixels,
-                       TPoint reference) {
-  const TBitmap& surface = *form.Image1->Picture();
-  const TCanvas& canvas = form.Image1->Canvas();
+TIndexRun VisibleTicks(const TPictureState& picture, const TTickGeometry& axis,
+                       const TTickPixels& pixels, TPoint reference) {
+  const TBitmap& surface = picture.Surface;
+  const TCanvas& canvas = picture.Canvas;
   const bool alongColumns = axis.PositionIsColumn;
   const std::int64_t line = alongColumns ? reference.Y : reference.X;
   const int acrossExtent = alongColumns ? surface.Height() : surface.Width();
@@ -168,11 +169,12 @@ TIndexRun VisibleTicks(const TDraw2D& form, const TTickGeometry& axis, const TTi
 // Moves the current position to where drawing tick d would leave it, the
 // top-right corner of its label's cell, for a tick that cannot reach the
 // surface: drawing it would change no pixel.
-void MoveToEndOfLabel(TDraw2D& form, const TTickGeometry& axis, const TTickPlan& plan, double line,
-                      std::int64_t d) {
-  TCanvas& canvas = form.Image1->Canvas();
+void MoveToEndOfLabel(TPictureState& picture, const TTickGeometry& axis, const TTickPlan& plan,
+                      double line, std::int64_t d) {
+  TCanvas& canvas = picture.Canvas;
   const auto index = static_cast<std::int32_t>(d);
-  const TPoint reference = ReferencePixel(form, axis, TickPosition(index, plan.Step), line);
+  const TPoint reference =
+      ReferencePixel(picture.Scale, axis, TickPosition(index, plan.Step), line);
   const TPoint label = Moved(reference, axis.Label);
   canvas.MoveTo(SaturatingOffset(label.X, canvas.TextWidth(TickLabel(index))), label.Y);
 }
@@ -182,9 +184,10 @@ void MoveToEndOfLabel(TDraw2D& form, const TTickGeometry& axis, const TTickPlan&
 // reach the surface are skipped: the mapping is monotone in the index, so the
 // ones that can form one run, and the indices the walk can map another, which
 // starts at the first index (the walk maps nothing before it).
-void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double from, double to,
-               double line) {
-  TCanvas& canvas = form.Image1->Canvas();
+void DrawTicks(TPictureState& picture, const TTickGeometry& axis, TColor color, double from,
+               double to, double line) {
+  TCanvas& canvas = picture.Canvas;
+  const TScaleState& scale = picture.Scale;
   canvas.Font.Color = color;
   const TTickPlan plan = PlanTicks(from, to);
   // The axis line is mapped with the first tick, which fails where that does.
@@ -192,8 +195,8 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   const auto drawTick = [&](std::int64_t d) -> TPoint {
     const auto index = static_cast<std::int32_t>(d);
     const double position = TickPosition(index, plan.Step);
-    const TPoint reference = onLine ? ReferencePixelOnLine(form, axis, position, *onLine)
-                                    : ReferencePixel(form, axis, position, line);
+    const TPoint reference = onLine ? ReferencePixelOnLine(scale, axis, position, *onLine)
+                                    : ReferencePixel(scale, axis, position, line);
     onLine = reference;
     const TPoint markStart = Moved(reference, axis.MarkStart);
     const TPoint markEnd = Moved(reference, axis.MarkEnd);
@@ -207,21 +210,21 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
   // The first tick fails as the walk's first step does, when its pixel or the
   // axis line's leaves the 32-bit range; off the surface it draws nothing.
   const TPoint first = drawTick(plan.First);
-  const TTickPixels pixels(axis, plan);
+  const TTickPixels pixels(scale, axis, plan);
   const TIndexRun mapped = pixels.Run(INT32_MIN, INT32_MAX);
-  const TIndexRun visible = VisibleTicks(form, axis, pixels, first);
+  const TIndexRun visible = VisibleTicks(picture, axis, pixels, first);
   std::int64_t next = plan.First + 1;
   for (std::int64_t d = std::max(next, visible.Begin); d < visible.End; ++d)
     drawTick(d);
   next = std::max(next, visible.End);
   // The walk leaves the current position where the last label it drew ended,
   // which is what the legend's mapping leaves it at when that fails too.
-  if (next < mapped.End) MoveToEndOfLabel(form, axis, plan, line, mapped.End - 1);
+  if (next < mapped.End) MoveToEndOfLabel(picture, axis, plan, line, mapped.End - 1);
   // The walk stops at the first index whose pixel leaves the 32-bit range,
   // with the error the mapping raises for it.
   if (mapped.End <= plan.Last) throw TRunError(TRunErrorKind::FloatInvalidOperation);
 
-  const TPoint end = ReferencePixelOnLine(form, axis, to, first);
+  const TPoint end = ReferencePixelOnLine(scale, axis, to, first);
   const TPoint legend = Moved(end, axis.Legend);
   canvas.TextOut(legend.X, legend.Y, kLegend);
   const TPoint exponent = Moved(end, axis.Exponent);
@@ -230,39 +233,39 @@ void DrawTicks(TDraw2D& form, const TTickGeometry& axis, TColor color, double fr
 
 }  // namespace
 
-void TDraw2D::FitWorld(double XMin, double XMax, double YMin, double YMax) {
-  FitScale(Taviro_U::Scale, Image1->Width, Image1->Height, XMin, XMax, YMin, YMax);
+void TPicture::FitWorld(double XMin, double XMax, double YMin, double YMax) {
+  FitScale(state_->Scale, state_->AreaWidth, state_->AreaHeight, XMin, XMax, YMin, YMax);
 }
 
-std::int32_t TDraw2D::ScreenX(double x) const {
-  return MapX(Taviro_U::Scale, x);
+std::int32_t TPicture::ScreenX(double x) const {
+  return MapX(state_->Scale, x);
 }
 
-std::int32_t TDraw2D::ScreenY(double y) const {
-  return MapY(Taviro_U::Scale, y);
+std::int32_t TPicture::ScreenY(double y) const {
+  return MapY(state_->Scale, y);
 }
 
-void TDraw2D::DrawSegment(TRealPoint P1, TRealPoint P2, TColor Color) {
-  TCanvas& canvas = Image1->Canvas();
+void TPicture::DrawSegment(TRealPoint P1, TRealPoint P2, TColor Color) {
+  TCanvas& canvas = state_->Canvas;
   canvas.Pen.Color = Color;
-  canvas.MoveTo(ScreenX(ToDouble(P1.X)), ScreenY(ToDouble(P1.Y)));
-  canvas.LineTo(ScreenX(ToDouble(P2.X)), ScreenY(ToDouble(P2.Y)));
+  canvas.MoveTo(ScreenX(DoubleOf(P1.X)), ScreenY(DoubleOf(P1.Y)));
+  canvas.LineTo(ScreenX(DoubleOf(P2.X)), ScreenY(DoubleOf(P2.Y)));
 }
 
-void TDraw2D::AxisX(TColor Color, double X1, double X2, double Y) {
+void TPicture::AxisX(TColor Color, double X1, double X2, double Y) {
   DrawSegment(RealPoint(X1, Y), RealPoint(X2, Y), Color);
 }
 
-void TDraw2D::AxisY(TColor Color, double Y1, double Y2, double X) {
+void TPicture::AxisY(TColor Color, double Y1, double Y2, double X) {
   DrawSegment(RealPoint(X, Y1), RealPoint(X, Y2), Color);
 }
 
-void TDraw2D::TicksX(TColor Color, double From, double To, double Y) {
-  DrawTicks(*this, kHorizontalAxis, Color, From, To, Y);
+void TPicture::TicksX(TColor Color, double From, double To, double Y) {
+  DrawTicks(*state_, kHorizontalAxis, Color, From, To, Y);
 }
 
-void TDraw2D::TicksY(TColor Color, double From, double To, double X) {
-  DrawTicks(*this, kVerticalAxis, Color, From, To, X);
+void TPicture::TicksY(TColor Color, double From, double To, double X) {
+  DrawTicks(*state_, kVerticalAxis, Color, From, To, X);
 }
 
 }  // namespace draw2d

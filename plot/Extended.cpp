@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/StandardLibrary.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/WideInteger.hpp"
 
 namespace draw2d {

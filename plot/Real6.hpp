@@ -5,25 +5,13 @@
 #include <cstdint>
 
 #include "base/StandardLibrary.hpp"
+#include "draw2d/Real6.hpp"
 #include "plot/Extended.hpp"
 
 namespace draw2d {
 
-// The six-byte real in which every stored world value is kept.
-//
-//   byte 0     biased exponent e (bias 129); e = 0 means zero, whatever follows
-//   bytes 1-4  fraction bits 0..31, least significant byte first
-//   byte 5     bits 0-6: fraction bits 32..38; bit 7: sign (1 = negative)
-//
-// For e >= 1 the value is (-1)^sign * (1 + fraction / 2^39) * 2^(e - 129): the
-// leading significand bit is implied. No infinities, NaNs or subnormals; the
-// range is 2^-128 to (2 - 2^-39) * 2^126.
-struct Real6 {
-  std::array<std::uint8_t, 6> Bytes{};  // all zero: the value 0
-
-  friend bool operator==(const Real6&, const Real6&) = default;
-};
-
+// The stored layout and the public conversions are in draw2d/Real6.hpp; here
+// are the format's widths and the inline conversions the arithmetic uses.
 struct Real6Format {
   static constexpr int kExponentBias = 129;
   static constexpr int kFractionBits = 39;
@@ -64,8 +52,9 @@ constexpr TExtended ToExtended(Real6 value) noexcept {
 }
 
 // Exact: a six-byte real's 40-bit significand and its exponent fit a double.
-// Taken apart as ToExtended does, as the mappings read their scale through here.
-constexpr double ToDouble(Real6 value) noexcept {
+// Taken apart as ToExtended does, as the mappings read their scale through
+// here; ToDouble is the same, out of line for programs.
+constexpr double DoubleOf(Real6 value) noexcept {
   using R = Real6Format;
   constexpr int kDoubleFractionBits = 52;
   constexpr int kDoubleExponentOffset = 1023 - R::kExponentBias;

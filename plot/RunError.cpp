@@ -1,4 +1,4 @@
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/StandardLibrary.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/SettledByDoubles.hpp"
 
 namespace draw2d {

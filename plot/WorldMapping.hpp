@@ -84,12 +84,12 @@ inline std::optional<std::int32_t> TruncSettledByDoubles(double offset, double k
 }
 
 inline std::optional<std::int32_t> ColumnSettledByDoubles(const TScaleState& scale, double x) {
-  return TruncSettledByDoubles(ToDouble(scale.X0), ToDouble(scale.KX), x);
+  return TruncSettledByDoubles(DoubleOf(scale.X0), DoubleOf(scale.KX), x);
 }
 
 // Y0 - KY * y as Y0 + (-KY) * y: negating is exact, and rounding is symmetric.
 inline std::optional<std::int32_t> RowSettledByDoubles(const TScaleState& scale, double y) {
-  return TruncSettledByDoubles(ToDouble(scale.Y0), -ToDouble(scale.KY), y);
+  return TruncSettledByDoubles(DoubleOf(scale.Y0), -DoubleOf(scale.KY), y);
 }
 
 std::int32_t MapXGeneral(const TScaleState& scale, double x);

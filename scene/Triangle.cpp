@@ -1,9 +1,14 @@
-// The scene drawn on every click: the triangle ABC in a fixed world window, its
-// corner letters, and red axes through the origin with their ticks. Every click
-// sets all the canvas state it relies on, so every click draws the same picture.
+// The scene drawn on every click, through the library's public operations
+// alone: the triangle ABC in a fixed world window, its corner letters, and red
+// axes through the origin with their ticks.
+#include "scene/Triangle.hpp"
+
 #include <string_view>
 
-#include "app/Taviro_U.hpp"
+#include "draw2d/Canvas.hpp"
+#include "draw2d/Color.hpp"
+#include "draw2d/Picture.hpp"
+#include "draw2d/Real6.hpp"
 
 namespace draw2d {
 
@@ -23,38 +28,45 @@ constexpr int kLetterHeight = 20;  // cell heights in pixels
 constexpr int kAxisPenWidth = 1;
 constexpr int kLabelHeight = 10;
 
+// The world window as stored, in six-byte reals, which is what it is fitted by.
+struct TWorldWindow {
+  Real6 XMin = ToReal6(kWorldXMin);
+  Real6 XMax = ToReal6(kWorldXMax);
+  Real6 YMin = ToReal6(kWorldYMin);
+  Real6 YMax = ToReal6(kWorldYMax);
+};
+
 }  // namespace
 
-void TDraw2D::Triangle() {
-  TCanvas& canvas = Image1->Canvas();
+void DrawTriangle(TPicture& picture, int clientWidth, int clientHeight) {
+  TCanvas& canvas = picture.Canvas();
 
-  // The window's client size, not the control's: after a resize the two differ
-  // from the surface, and this is what the user sees cleared.
+  // The window's client size: after a resize it differs from the surface, and
+  // this is what the user sees cleared.
   canvas.Brush.Color = kBackground;
   canvas.Pen.Color = kBackground;
-  canvas.Rectangle(0, 0, ClientWidth(), ClientHeight());
+  canvas.Rectangle(0, 0, clientWidth, clientHeight);
 
-  Taviro_U::XMin = ToReal6(kWorldXMin);
-  Taviro_U::XMax = ToReal6(kWorldXMax);
-  Taviro_U::YMin = ToReal6(kWorldYMin);
-  Taviro_U::YMax = ToReal6(kWorldYMax);
-  FitWorld(ToDouble(Taviro_U::XMin), ToDouble(Taviro_U::XMax), ToDouble(Taviro_U::YMin),
-           ToDouble(Taviro_U::YMax));
+  const TWorldWindow world;
+  picture.FitWorld(ToDouble(world.XMin), ToDouble(world.XMax), ToDouble(world.YMin),
+                   ToDouble(world.YMax));
 
   const TRealPoint A = RealPoint(-20, -10);
   const TRealPoint B = RealPoint(10, 50);
   const TRealPoint C = RealPoint(50, 25);
   canvas.Pen.Width = kTrianglePenWidth;
-  DrawSegment(A, B, kTriangleColor);
-  DrawSegment(B, C, kTriangleColor);
-  DrawSegment(A, C, kTriangleColor);
+  picture.DrawSegment(A, B, kTriangleColor);
+  picture.DrawSegment(B, C, kTriangleColor);
+  picture.DrawSegment(A, C, kTriangleColor);
 
   canvas.Font.Color = kTriangleColor;
   canvas.Font.Height = kLetterHeight;
-  // Each letter's cell sits at an offset from its corner's pixel.
+  // Each letter's cell sits at an offset from its corner's pixel. The corners
+  // lie inside the world window, so their pixels lie within the image area,
+  // far from where an offset could overflow.
   const auto letter = [&](TRealPoint corner, int columns, int rows, std::string_view name) {
-    canvas.TextOut(SaturatingOffset(ScreenX(ToDouble(corner.X)), columns),
-                   SaturatingOffset(ScreenY(ToDouble(corner.Y)), rows), name);
+    canvas.TextOut(picture.ScreenX(ToDouble(corner.X)) + columns,
+                   picture.ScreenY(ToDouble(corner.Y)) + rows, name);
   };
   letter(A, -5, 10, "A");  // below left
   letter(B, 0, -25, "B");  // above
@@ -62,10 +74,10 @@ void TDraw2D::Triangle() {
 
   canvas.Pen.Width = kAxisPenWidth;
   canvas.Font.Height = kLabelHeight;
-  AxisX(kAxisColor, -35, 65, 0);
-  AxisY(kAxisColor, -25, 75, 0);
-  TicksX(kAxisColor, -30, 50, 0);
-  TicksY(kAxisColor, -20, 60, 0);
+  picture.AxisX(kAxisColor, -35, 65, 0);
+  picture.AxisY(kAxisColor, -25, 75, 0);
+  picture.TicksX(kAxisColor, -30, 50, 0);
+  picture.TicksY(kAxisColor, -20, 60, 0);
 }
 
 }  // namespace draw2d

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Taviro_U.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "tests/PixelArt.hpp"
 #include "ui/FontEngine.hpp"
 #include "ui/headless/HeadlessBackend.hpp"

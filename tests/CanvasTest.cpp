@@ -1,4 +1,4 @@
-#include "ui/Canvas.hpp"
+#include "draw2d/Canvas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 
 namespace draw2d::testing_support {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "draw2d/RunError.hpp"
 #include "plot/Extended.hpp"
-#include "plot/RunError.hpp"
 #include "tests/ExtendedHardCases.hpp"
 
 static_assert(LDBL_MANT_DIG == 64, "the hardware reference needs the x87 extended format");

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "draw2d/RunError.hpp"
 #include "plot/Extended.hpp"
-#include "plot/RunError.hpp"
 #include "tests/ExtendedHardCases.hpp"
 #include "tests/ExtendedHardware.hpp"
 #include "tests/ExtendedOperands.hpp"

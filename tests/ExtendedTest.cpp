@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/StandardLibrary.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/ExtendedHardCases.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/Taviro_U.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "plot/WorldMapping.hpp"
 #include "tests/DrawingFixture.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "draw2d/RunError.hpp"
 #include "plot/Extended.hpp"
-#include "plot/RunError.hpp"
 
 namespace draw2d::testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/TickPlan.hpp"
 #include "tests/DrawingFixture.hpp"
 #include "tests/ExpectedError.hpp"
@@ -68,7 +68,7 @@ TEST_F(TickDrawing, HorizontalTicksMatchTheirTable) {
   form.TicksX(clRed, -30, 50, 0);
 
   expect.Pen.Color = clBlue;
-  expect.Font = {.Name = "", .Color = clRed, .Height = 10};
+  expect.Font = {.Color = clRed, .Height = 10};
   testing_support::ExpectedTicksX(expect);
   EXPECT_TRUE(SamePicture(Surface(), expected));
   EXPECT_EQ(Canvas().Font.Color, clRed);
@@ -81,7 +81,7 @@ TEST_F(TickDrawing, VerticalTicksMatchTheirTable) {
   form.TicksY(clRed, -20, 60, 0);
 
   expect.Pen.Color = clRed;
-  expect.Font = {.Name = "", .Color = clRed, .Height = 10};
+  expect.Font = {.Color = clRed, .Height = 10};
   testing_support::ExpectedTicksY(expect);
   EXPECT_TRUE(SamePicture(Surface(), expected));
 }

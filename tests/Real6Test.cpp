@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/StandardLibrary.hpp"
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/Real6Hex.hpp"
 

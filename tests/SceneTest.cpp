@@ -28,13 +28,13 @@ void DrawExpectedScene(TCanvas& canvas) {
   canvas.LineTo(220, 137);
   canvas.MoveTo(49, 225);
   canvas.LineTo(220, 137);
-  canvas.Font = {.Name = "", .Color = clBlue, .Height = 20};
+  canvas.Font = {.Color = clBlue, .Height = 20};
   canvas.TextOut(44, 235, "A");
   canvas.TextOut(122, 50, "B");
   canvas.TextOut(225, 137, "C");
 
   canvas.Pen = {.Color = clRed, .Width = 1};
-  canvas.Font = {.Name = "", .Color = clRed, .Height = 10};
+  canvas.Font = {.Color = clRed, .Height = 10};
   canvas.MoveTo(12, 200);
   canvas.LineTo(257, 200);
   canvas.MoveTo(98, 262);
@@ -60,8 +60,6 @@ TEST_F(TriangleScene, LeavesTheCanvasStateItDescribes) {
   EXPECT_EQ(Canvas().Brush.Color, clWhite);
   EXPECT_EQ(Canvas().Font.Color, clRed);
   EXPECT_EQ(Canvas().Font.Height, 10);
-  EXPECT_EQ(ToExtended(Taviro_U::XMin), -40.0);
-  EXPECT_EQ(ToExtended(Taviro_U::YMax), 80.0);
 }
 
 TEST(TriangleClicks, WipeThePromptAndRepeatThePicture) {

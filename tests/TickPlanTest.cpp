@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/StandardLibrary.hpp"
+#include "draw2d/RunError.hpp"
 #include "plot/Extended.hpp"
-#include "plot/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/PlainTickIndices.hpp"
 #include "tests/TestNames.hpp"

@@ -7,7 +7,7 @@
 #include <random>
 #include <variant>
 
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "tests/ExpectedError.hpp"
 #include "tests/Real6Hex.hpp"
 

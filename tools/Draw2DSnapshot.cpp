@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/Snapshot.hpp"
+#include "picture/OutputFile.hpp"
 #include "png/PngFile.hpp"
-#include "tools/OutputFile.hpp"
 
 // Last: its macros (RGB among them) would rewrite names in our headers.
 #ifdef _WIN32

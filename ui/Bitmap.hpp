@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/Color.hpp"
+#include "draw2d/Color.hpp"
 
 namespace draw2d {
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas.hpp"
+#include "draw2d/Canvas.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/Bitmap.hpp"
 #include "ui/FontEngine.hpp"
 
 namespace draw2d {

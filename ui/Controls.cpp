@@ -3,19 +3,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "picture/PictureAccess.hpp"
+
 namespace draw2d {
 
-TCanvas& TImage::Canvas() {
-  if (!canvas_) {
-    picture_.emplace(Width, Height, clWhite);
-    canvas_.emplace(*picture_, *fonts_);
-  }
-  return *canvas_;
+TPicture& TImage::Drawing() {
+  if (!picture_) picture_.emplace(TPictureAccess::Unchecked(Width, Height));
+  picture_->SetImageArea(std::max(Width, 0), std::max(Height, 0));
+  return *picture_;
+}
+
+const TBitmap* TImage::Picture() const {
+  return picture_ ? &TPictureAccess::Surface(*picture_) : nullptr;
 }
 
 TBitmap TImage::TakePicture() {
-  canvas_.reset();  // it points into the picture
-  TBitmap picture = picture_ ? std::move(*picture_) : TBitmap();
+  TBitmap picture = picture_ ? TPictureAccess::TakeSurface(*picture_) : TBitmap();
   picture_.reset();
   return picture;
 }
@@ -30,12 +33,12 @@ void TImage::PaintOnto(TBitmap& client) const {
   if (!picture_) return;
   const int width = Stretch ? Width : picture_->Width();
   const int height = Stretch ? Height : picture_->Height();
-  StretchNearest(*picture_, client,
+  StretchNearest(TPictureAccess::Surface(*picture_), client,
                  {Left, Top, std::int64_t{Left} + width, std::int64_t{Top} + height});
 }
 
 TImage& TForm::AddImage(int left, int top, int width, int height) {
-  controls_.push_back(std::make_unique<TImage>(fonts_, left, top, width, height));
+  controls_.push_back(std::make_unique<TImage>(left, top, width, height));
   return *controls_.back();
 }
 

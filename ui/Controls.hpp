@@ -6,21 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "draw2d/Canvas.hpp"
+#include "draw2d/Picture.hpp"
 #include "ui/Bitmap.hpp"
-#include "ui/Canvas.hpp"
-#include "ui/FontEngine.hpp"
 
 namespace draw2d {
 
 enum class TAlign { None, Client };
 
-// An image control: a bitmap picture shown in a rectangle of its form.
+// An image control: a picture shown in a rectangle of its form.
 class TImage {
  public:
-  // The canvas draws text with `fonts`, which must outlive the control.
-  TImage(TFontEngine& fonts, int left, int top, int width, int height)
-      : Left(left), Top(top), Width(width), Height(height), fonts_(&fonts) {}
-  TImage(const TImage&) = delete;  // the canvas points into the picture
+  TImage(int left, int top, int width, int height)
+      : Left(left), Top(top), Width(width), Height(height) {}
+  TImage(const TImage&) = delete;
   TImage& operator=(const TImage&) = delete;
 
   int Left;
@@ -31,11 +30,15 @@ class TImage {
   bool Stretch = false;
   std::function<void()> OnClick;
 
-  // The canvas of the picture. The first request, while the control has no
-  // picture, creates a white bitmap as large as the control is at that moment;
-  // the bitmap keeps that size for good.
-  TCanvas& Canvas();
-  const TBitmap* Picture() const { return picture_ ? &*picture_ : nullptr; }
+  // The picture drawn on, its image area the control's size as it is now. The
+  // first request, while the control has no picture, creates a white one as
+  // large as the control is at that moment; the picture keeps that size for
+  // good.
+  TPicture& Drawing();
+  // The canvas of the picture, created as Drawing() creates it.
+  TCanvas& Canvas() { return Drawing().Canvas(); }
+  // The picture's pixels, if it has been created.
+  const TBitmap* Picture() const;
   // Hands the picture over without a copy, leaving the control as before its
   // first drawing: the next Canvas() creates a new one.
   TBitmap TakePicture();
@@ -51,9 +54,7 @@ class TImage {
   void PaintOnto(TBitmap& client) const;
 
  private:
-  TFontEngine* fonts_;
-  std::optional<TBitmap> picture_;
-  std::optional<TCanvas> canvas_;
+  std::optional<TPicture> picture_;
 };
 
 // A top-level window: its settings, its controls, and the routing of mouse
@@ -99,7 +100,6 @@ class TForm {
 
   int clientWidth_ = 0;
   int clientHeight_ = 0;
-  TFontEngine fonts_;  // for the controls' canvases; declared before them, so it outlives them
   std::vector<std::unique_ptr<TImage>> controls_;
   TImage* pressed_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/Color.hpp"
+#include "draw2d/Color.hpp"
 
 namespace draw2d {
 

@@ -12,25 +12,45 @@ cmake_minimum_required(VERSION 3.25)
 # Below everything: the standard library's fallbacks, which every layer uses.
 set(base_files "^base/")
 set(base_except "^$")
-set(base_forbidden "^(plot|ui|app|scene|png|tools)/|^<.*[./]")
+set(base_forbidden "^(include|plot|ui|app|scene|png|tools|picture)/|^<.*[./]")
 set(base_why "the standard library's fallbacks need the standard library only")
+
+# The library's installed headers: what programs include, so nothing else.
+set(public_files "^include/draw2d/")
+set(public_except "^$")
+set(public_forbidden "^(base|plot|ui|app|scene|png|tools|picture)/|^<.*[./]")
+set(public_why "the installed headers include only each other and the standard library")
+
+# The scene draws through the library's public operations alone, as any
+# program of its users does.
+set(scene_files "^scene/")
+set(scene_except "^$")
+set(scene_forbidden "^(base|plot|ui|app|png|tools|picture)/|^<.*[./]")
+set(scene_why "the scene uses only what the library's users have")
 
 set(pure_files "^plot/")
 set(pure_except "^plot/Draw2DOperations\\.cpp$")
 # Standard C++ headers are the only ones named without a dot or a slash.
-set(pure_forbidden "^(ui|app|scene|png|tools)/|^<.*[./]")
+set(pure_forbidden "^(ui|app|scene|png|tools|picture)/|^include/draw2d/(Canvas|Picture)\\.hpp$|^<.*[./]")
 set(pure_why "the plotting arithmetic needs only plot/ and the standard library")
 
-# The main window's plotting operations and scene draw on its canvas, and stay
+# A picture's world operations and the main window draw on a canvas, and stay
 # out of the message loop, the backends and SDL.
-set(drawing_files "^plot/Draw2DOperations\\.cpp$|^scene/|^app/Taviro_U\\.")
+set(drawing_files "^plot/Draw2DOperations\\.cpp$|^app/Taviro_U\\.")
 set(drawing_except "^$")
 set(drawing_forbidden "^ui/(Application|WindowBackend)\\.hpp$|^ui/(sdl|headless|web)/|^(png|tools)/|^<(SDL|X11/|png|emscripten)")
 set(drawing_why "the main window's drawing knows nothing of the message loop, backends or SDL")
 
-set(canvas_files "^ui/(Bitmap|Canvas|Color|FontEngine|EmbeddedFont)\\.")
+# The library: pictures with their canvas, arithmetic and PNG output, which
+# programs use without any window.
+set(library_files "^picture/")
+set(library_except "^$")
+set(library_forbidden "^ui/(Controls|Application|WindowBackend|DisplayScale)\\.hpp$|^ui/(sdl|headless|web)/|^(app|scene|tools)/|^<(SDL|X11/|emscripten)")
+set(library_why "the library knows nothing of windows")
+
+set(canvas_files "^ui/(Bitmap|Canvas|FontEngine|EmbeddedFont|TextCells)\\.|^include/draw2d/(Canvas|Color)\\.")
 set(canvas_except "^$")
-set(canvas_forbidden "^ui/(Controls|Application|WindowBackend)\\.hpp$|^ui/(sdl|headless|web)/|^(plot|app|scene|png|tools)/|^<(SDL|X11/|png|emscripten)")
+set(canvas_forbidden "^ui/(Controls|Application|WindowBackend)\\.hpp$|^ui/(sdl|headless|web)/|^(plot|app|scene|png|tools|picture)/|^<(SDL|X11/|png|emscripten)")
 set(canvas_why "the canvas knows nothing of windows")
 
 set(framework_files "^ui/")
@@ -48,14 +68,15 @@ set(web_except "^ui/web/")
 set(web_forbidden "^<emscripten")
 set(web_why "only the web backend touches emscripten")
 
-set(rules base pure drawing canvas framework sdl web)
+set(rules base public scene pure drawing library canvas framework sdl web)
 
 if(NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "CheckLayers: ROOT '${ROOT}' is not a directory")
 endif()
 file(GLOB_RECURSE files RELATIVE "${ROOT}"
   "${ROOT}/base/*.[ch]pp" "${ROOT}/plot/*.[ch]pp" "${ROOT}/scene/*.[ch]pp" "${ROOT}/app/*.[ch]pp"
-  "${ROOT}/ui/*.[ch]pp" "${ROOT}/png/*.[ch]pp" "${ROOT}/tools/*.[ch]pp")
+  "${ROOT}/ui/*.[ch]pp" "${ROOT}/png/*.[ch]pp" "${ROOT}/tools/*.[ch]pp" "${ROOT}/picture/*.[ch]pp"
+  "${ROOT}/include/*.[ch]pp")
 if(NOT files)
   message(FATAL_ERROR "CheckLayers: no sources under '${ROOT}'")
 endif()
@@ -68,7 +89,14 @@ function(direct_includes file out)
   set(found "")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" name "${line}")
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND EXISTS "${ROOT}/${name}")
+    # The installed headers are included as draw2d/..., from include/.
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND name MATCHES "^draw2d/"
+       AND EXISTS "${ROOT}/include/${name}")
+      list(APPEND found "include/${name}")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND name MATCHES "^draw2d/"
+           AND EXISTS "${ROOT}/include/${name}.in")
+      list(APPEND found "include/${name}.in")  # made by configure_file
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND EXISTS "${ROOT}/${name}")
       list(APPEND found "${name}")
     else()
       list(APPEND found "<${name}>")

@@ -21,7 +21,8 @@ source(ui/Canvas.hpp "\"ui/Controls.hpp\"")           # the canvas reaching a wi
 source(ui/Controls.hpp)
 source(ui/Application.hpp "\"ui/Controls.hpp\"")
 source(ui/sdl/Backend.cpp "<SDL.h>")                  # allowed
-source(scene/Triangle.cpp "\"ui/Application.hpp\"")   # the scene reaching the loop
+source(scene/Triangle.cpp "\"ui/Application.hpp\"" "\"draw2d/Picture.hpp\"")  # the scene reaching the loop
+source(include/draw2d/Picture.hpp "\"ui/Controls.hpp\"" "<vector>")  # an installed header reaching a private one
 source(app/Main.cpp "\"ui/Application.hpp\"" "<SDL.h>")  # SDL outside the backend
 source(ui/web/Backend.cpp "<emscripten/emscripten.h>" "\"ui/Application.hpp\"")  # allowed
 source(app/Page.cpp "<emscripten.h>")                 # emscripten outside the backend
@@ -42,7 +43,8 @@ foreach(expected IN ITEMS
     "plot/Helper.hpp -> ui/Canvas.hpp: the plotting arithmetic needs"
     "plot/Helper.hpp -> <png.h>: the plotting arithmetic needs"
     "ui/Canvas.hpp -> ui/Controls.hpp: the canvas knows nothing of windows"
-    "scene/Triangle.cpp -> ui/Application.hpp: the main window's drawing"
+    "scene/Triangle.cpp -> ui/Application.hpp: the scene uses only what the library's users have"
+    "include/draw2d/Picture.hpp -> ui/Controls.hpp: the installed headers include only"
     "app/Main.cpp -> <SDL.h>: only the SDL backend touches SDL"
     "app/Page.cpp -> <emscripten.h>: only the web backend touches emscripten"
     "ui/Controls.cpp -> ui/web/Backend.hpp: the window framework knows no window system")

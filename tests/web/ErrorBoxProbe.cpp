@@ -3,7 +3,7 @@
 // run-time error, which the application shows in the page's error dialog.
 // Each click's line shows that the page went on after the dialog before it.
 // Built beside the program's page for the tests only; it never ships.
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "ui/Application.hpp"
 #include "ui/Controls.hpp"
 #include "ui/ProgramMain.hpp"

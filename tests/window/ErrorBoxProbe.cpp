@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "plot/RunError.hpp"
+#include "draw2d/RunError.hpp"
 #include "ui/Application.hpp"
 #include "ui/Controls.hpp"
 #include "ui/sdl/SdlBackend.hpp"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/OutputFile.hpp"
+#include "picture/OutputFile.hpp"
 
 namespace draw2d {
 

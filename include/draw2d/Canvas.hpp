@@ -1,36 +1,48 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "ui/Bitmap.hpp"
-#include "ui/Color.hpp"
+#include "draw2d/Color.hpp"
 
 namespace draw2d {
 
+class TBitmap;
 class TFontEngine;
 
+// What lines and outlines are drawn with.
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;  // pixels; below 1 counts as 1
 };
 
+// What areas are filled with: rectangles and the cells behind text.
 struct TBrush {
   TColor Color = clWhite;  // always solid
 };
 
-// Height as the text terms in ui/FontEngine.hpp define it.
+// What text is drawn in. One face, compiled into the library, draws all text,
+// so text looks the same on every system.
+//
+//   height  A positive height is the height of the character cell in pixels;
+//           a negative height -c asks for characters c pixels high (an em of c
+//           pixels), the cell then being as high as the face's ascent and
+//           descent at that size. 0 means the default, -11.
+//   cell    The box a line of text occupies: as wide as the sum of its
+//           characters' advances, as high as ascent + descent.
+//   ascent  Rows from the cell's top to the baseline.
+//   text    Bytes, each a Latin-1 character; the face has every printable one.
 struct TFont {
-  std::string Name = "MS Sans Serif";  // kept for the record; one face draws all text
   TColor Color = clWindowText;
   int Height = -11;  // 8 points at 96 pixels per inch
 };
 
+// A pixel: column X from the left, row Y from the top.
 struct TPoint {
   std::int32_t X = 0;
   std::int32_t Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
+  friend bool operator==(const TPoint& a, const TPoint& b) { return a.X == b.X && a.Y == b.Y; }
+  friend bool operator!=(const TPoint& a, const TPoint& b) { return !(a == b); }
 };
 
 // Drawing on a bitmap with a pen, a brush, a font and a current position. Every
@@ -52,19 +64,28 @@ struct TPoint {
 // - TextOut fills the text's cell with the brush colour, then sets the glyphs'
 //   pixels in the font colour, and leaves the current position at the cell's
 //   top-right corner (x + width, y).
+//
+// Programs get the canvas of a picture from TPicture::Canvas(); a new one has
+// a black pen one pixel wide, a white brush and the default font.
 class TCanvas {
  public:
-  // Text is drawn with faces from `fonts`, which must outlive the canvas.
+  // Draws on `target` with faces from `fonts`, which must outlive the canvas.
   TCanvas(TBitmap& target, TFontEngine& fonts) : target_(&target), fonts_(&fonts) {}
 
   TPen Pen;
   TBrush Brush;
   TFont Font;
 
+  // The current position, where LineTo starts.
   TPoint PenPos() const { return penPos_; }
+  // Sets the current position.
   void MoveTo(std::int32_t x, std::int32_t y);
+  // Draws with the pen from the current position to (x, y), leaving out (x, y)
+  // itself, and moves the current position there.
   void LineTo(std::int32_t x, std::int32_t y);
+  // Fills the rectangle with the brush and outlines it with the pen.
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  // Draws text in the font with its cell's top-left corner at (x, y).
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
 
   // The cell TextOut would fill, measured without drawing.

@@ -1,4 +1,4 @@
-#include "tools/OutputFile.hpp"
+#include "picture/OutputFile.hpp"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/BufferedOutput.hpp"
+#include "picture/BufferedOutput.hpp"
 
 namespace draw2d {
 

@@ -5,9 +5,8 @@
 
 namespace draw2d {
 
-// The run-time errors a drawing operation can raise. Each carries the text the
-// user sees in the error box; nothing in the system catches them except the
-// application's event dispatch.
+// The run-time errors a drawing operation can raise. Each carries the text a
+// user sees for it (what() gives it); the window shows it in an error box.
 enum class TRunErrorKind {
   FloatOverflow,          // "Floating point overflow"
   FloatDivideByZero,      // "Floating point division by zero"
@@ -15,6 +14,7 @@ enum class TRunErrorKind {
   IntOverflow,            // "Integer overflow"
 };
 
+// The text of an error of this kind.
 std::string_view RunErrorText(TRunErrorKind kind);
 
 class TRunError : public std::runtime_error {

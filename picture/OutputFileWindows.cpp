@@ -1,4 +1,4 @@
-#include "tools/OutputFile.hpp"
+#include "picture/OutputFile.hpp"
 
 #include <windows.h>
 // After windows.h, which they need.
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/BufferedOutput.hpp"
+#include "picture/BufferedOutput.hpp"
 
 namespace draw2d {
 

@@ -1,0 +1,29 @@
+// A picture as PNG bytes and as a file.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "draw2d/Picture.hpp"
+#include "picture/OutputFile.hpp"
+#include "picture/PictureState.hpp"
+#include "png/PngFile.hpp"
+
+namespace draw2d {
+
+std::vector<std::uint8_t> TPicture::Png() const {
+  std::vector<std::uint8_t> bytes;
+  WritePng(state_->Surface, [&bytes](std::span<const std::uint8_t> piece) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  });
+  return bytes;
+}
+
+void TPicture::SavePng(const std::string& Path) const {
+  // The snapshot tool's output writer takes "-" for standard output; a
+  // program's path is always a file's.
+  const std::string path = Path == "-" ? "./-" : Path;
+  WriteOutput(path, [this](const TByteSink& sink) { WritePng(state_->Surface, sink); });
+}
+
+}  // namespace draw2d

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -113,18 +114,23 @@ class TCleanupOnSignals {
 };
 
 // Holds the cleanup signals back across a step that creates, names or
-// removes the temporary file, so the handler sees it either before or after.
+// removes the temporary file, so the handler sees it either before or after;
+// with `hold` false, for a file the handler does not know, it does nothing.
 class TSignalsHeld {
  public:
-  TSignalsHeld() {
+  explicit TSignalsHeld(bool hold) : held_(hold) {
+    if (!held_) return;
     const sigset_t set = CleanupSignalSet();
     sigprocmask(SIG_BLOCK, &set, &previous_);
   }
-  ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  ~TSignalsHeld() {
+    if (held_) sigprocmask(SIG_SETMASK, &previous_, nullptr);
+  }
   TSignalsHeld(const TSignalsHeld&) = delete;
   TSignalsHeld& operator=(const TSignalsHeld&) = delete;
 
  private:
+  bool held_;
   sigset_t previous_{};
 };
 
@@ -148,7 +154,9 @@ std::string RandomName(const std::string& path) {
 // Removed unless Place succeeds.
 class TTemporaryFile {
  public:
-  TTemporaryFile(int folder, const std::string& path) : folder_(folder), path_(path) {
+  // A watched file is known to the signal handler while it has a name.
+  TTemporaryFile(int folder, const std::string& path, bool watched)
+      : folder_(folder), path_(path), watched_(watched) {
     // Naming an unnamed file later goes through /proc/self/fd.
     if (::access("/proc/self/fd", X_OK) == 0) {
       fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -166,9 +174,9 @@ class TTemporaryFile {
   ~TTemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!name_.empty()) {
-      const TSignalsHeld held;
+      const TSignalsHeld held(watched_);
       ::unlinkat(folder_, name_.c_str(), 0);  // on the way out of a failure: its error stands
-      gTemporaryFolder = -1;
+      Forget();
     }
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
@@ -190,25 +198,33 @@ class TTemporaryFile {
       });
     }
     if (::close(std::exchange(fd_, -1)) != 0) Fail(path_, "cannot write", errno);
-    const TSignalsHeld held;
+    const TSignalsHeld held(watched_);
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
       Fail(path_, "cannot replace the file", errno);
     name_.clear();
-    gTemporaryFolder = -1;
+    Forget();
   }
 
  private:
+  void Remember() {
+    if (!watched_) return;
+    std::copy_n(name_.c_str(), name_.size() + 1, gTemporaryName.data());
+    gTemporaryFolder = folder_;
+  }
+  void Forget() const {
+    if (watched_) gTemporaryFolder = -1;
+  }
+
   // Calls `create` with random names until one is free; the name is then
   // registered for the signal handler before any signal can come.
   template <typename TCreate>
   void NameExclusively(const TCreate& create) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = RandomName(path_);
-      const TSignalsHeld held;
+      const TSignalsHeld held(watched_);
       if (create(name)) {
         name_ = std::move(name);
-        std::copy_n(name_.c_str(), name_.size() + 1, gTemporaryName.data());
-        gTemporaryFolder = folder_;
+        Remember();
         return;
       }
       if (errno != EEXIST) Fail(path_, "cannot create a file in its folder", errno);
@@ -218,6 +234,7 @@ class TTemporaryFile {
 
   int folder_;
   const std::string& path_;
+  bool watched_;
   int fd_ = -1;
   std::string name_;  // empty while the file has no name
 };
@@ -246,7 +263,7 @@ void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
 // Writes a new regular file at `target` and swaps it in; `existing` is the
 // file it replaces, if there is one. `path` is the user's name, for messages.
 void ReplaceFile(const std::string& path, const std::string& target, const struct stat* existing,
-                 const std::function<void(const TByteSink&)>& produce) {
+                 const std::function<void(const TByteSink&)>& produce, bool cleanUpOnSignals) {
   // As cp would: a file the user may not write is not theirs to replace,
   // even though the folder would let them.
   if (existing != nullptr && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -256,8 +273,9 @@ void ReplaceFile(const std::string& path, const std::string& target, const struc
   const TFd folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!folder.Valid()) Fail(path, "cannot open its folder", errno);
 
-  const TCleanupOnSignals cleanup;
-  TTemporaryFile file(folder.Get(), path);
+  std::optional<TCleanupOnSignals> cleanup;
+  if (cleanUpOnSignals) cleanup.emplace();
+  TTemporaryFile file(folder.Get(), path, cleanUpOnSignals);
   if (existing != nullptr) KeepOwnerAndMode(file.Fd(), *existing, path);
   Produce(file.Fd(), path, produce);
   file.Place(name, existing != nullptr);
@@ -300,15 +318,16 @@ std::string RealPath(const std::string& path) {
 
 }  // namespace
 
-void WriteOutput(const std::string& path, const std::function<void(const TByteSink&)>& produce) {
-  if (path == "-") {
+void WriteOutput(const std::string& path, const std::function<void(const TByteSink&)>& produce,
+                 const TOutputOptions& options) {
+  if (options.DashIsStandardOutput && path == "-") {
     Produce(STDOUT_FILENO, "standard output", produce);
     return;
   }
   struct stat file {};
   if (::lstat(path.c_str(), &file) != 0) {
     if (errno != ENOENT) Fail(path, "cannot look the file up", errno);
-    ReplaceFile(path, path, nullptr, produce);
+    ReplaceFile(path, path, nullptr, produce, options.CleanUpOnInterrupt);
     return;
   }
   std::string target = path;
@@ -322,7 +341,7 @@ void WriteOutput(const std::string& path, const std::function<void(const TByteSi
   }
   if (S_ISDIR(file.st_mode)) Fail(path, "cannot write", EISDIR);
   if (S_ISREG(file.st_mode))
-    ReplaceFile(path, target, &file, produce);
+    ReplaceFile(path, target, &file, produce, options.CleanUpOnInterrupt);
   else
     WriteInto(path, file.st_mode, produce);
 }

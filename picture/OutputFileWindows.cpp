@@ -414,13 +414,16 @@ void WriteToStandardOutput(const std::function<void(const TByteSink&)>& produce)
 // Writes a new file for `target` and swaps it in. `attributes` are the
 // existing file's, if there is one. `path` is the user's name, for messages.
 void ReplaceFile(const std::string& path, const std::wstring& target, const DWORD* attributes,
-                 const std::function<void(const TByteSink&)>& produce) {
+                 const std::function<void(const TByteSink&)>& produce, bool cleanUpOnEvents) {
   const auto slash = target.rfind(L'\\');
   if (slash == std::wstring::npos || slash + 1 == target.size())
     Fail(path, "cannot create the file", ERROR_INVALID_NAME);
   std::optional<TKept> kept;
   if (attributes != nullptr) kept = KeptOf(path, target, *attributes);
-  const TCleanupOnConsoleEvents cleanup(path);
+  // Without the handler the mark for deletion still removes the file when the
+  // process ends.
+  std::optional<TCleanupOnConsoleEvents> cleanup;
+  if (cleanUpOnEvents) cleanup.emplace(path);
   TTemporaryFile file(target.substr(0, slash + 1), path);
   Produce(file.Handle(), path, produce);
   file.Place(target, kept ? &*kept : nullptr);
@@ -454,8 +457,9 @@ DWORD AttributesOf(const std::string& path, const std::wstring& fullPath) {
 
 }  // namespace
 
-void WriteOutput(const std::string& path, const std::function<void(const TByteSink&)>& produce) {
-  if (path == "-") {
+void WriteOutput(const std::string& path, const std::function<void(const TByteSink&)>& produce,
+                 const TOutputOptions& options) {
+  if (options.DashIsStandardOutput && path == "-") {
     WriteToStandardOutput(produce);
     return;
   }
@@ -470,7 +474,7 @@ void WriteOutput(const std::string& path, const std::function<void(const TByteSi
     // A missing folder shows when the file cannot be made in it.
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
       Fail(path, "cannot look the file up", error);
-    ReplaceFile(path, fullPath, nullptr, produce);
+    ReplaceFile(path, fullPath, nullptr, produce, options.CleanUpOnInterrupt);
     return;
   }
   std::wstring target = fullPath;
@@ -486,7 +490,7 @@ void WriteOutput(const std::string& path, const std::function<void(const TByteSi
   // replace, even though the folder would let them.
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
     Fail(path, "cannot replace the file", ERROR_ACCESS_DENIED);
-  ReplaceFile(path, target, &attributes, produce);
+  ReplaceFile(path, target, &attributes, produce, options.CleanUpOnInterrupt);
 }
 
 }  // namespace draw2d

@@ -20,10 +20,10 @@ std::vector<std::uint8_t> TPicture::Png() const {
 }
 
 void TPicture::SavePng(const std::string& Path) const {
-  // The snapshot tool's output writer takes "-" for standard output; a
-  // program's path is always a file's.
-  const std::string path = Path == "-" ? "./-" : Path;
-  WriteOutput(path, [this](const TByteSink& sink) { WritePng(state_->Surface, sink); });
+  // A program's path is always a file's, and its signals are its own.
+  constexpr TOutputOptions kForPrograms{.DashIsStandardOutput = false, .CleanUpOnInterrupt = false};
+  WriteOutput(
+      Path, [this](const TByteSink& sink) { WritePng(state_->Surface, sink); }, kForPrograms);
 }
 
 }  // namespace draw2d

@@ -9,6 +9,10 @@ JOBS ?= $(shell nproc)
 
 # The presets built with clang++ also need its sanitizer and libFuzzer runtimes.
 COMPILER_GROUP = $(if $(filter asan fuzz,$(PRESET)),clang)
+# The Python module is tested where it is built as Debian's python3 loads
+# it: not instrumented, whose runtime the interpreter would have to preload.
+PYTHON_OPTION = $(if $(filter asan fuzz,$(PRESET)),,DRAW2D_PYTHON)
+PYTHON_GROUP = $(if $(PYTHON_OPTION),python)
 
 # Configures the preset's build directory with the named options switched on.
 # Nothing here switches an option off, so `make run` after `make test` keeps the
@@ -21,7 +25,7 @@ build = cmake --build --preset $(PRESET) -j $(JOBS)
 SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
-.PHONY: run build test asan test-windows format check-format tidy fuzz bench-build \
+.PHONY: run build python test asan test-windows format check-format tidy fuzz bench-build \
   bench soak package check-package check-plain-build windows-build host-tools package-windows \
   check-package-windows check-reproducible
 
@@ -34,9 +38,16 @@ run:
 
 # Everything the suite runs.
 build:
-	@scripts/install-deps program test $(COMPILER_GROUP)
-	@$(call configure,BUILD_TESTING)
+	@scripts/install-deps program test $(COMPILER_GROUP) $(PYTHON_GROUP)
+	@$(call configure,BUILD_TESTING $(PYTHON_OPTION))
 	$(build)
+
+# The Python module in the build tree: PYTHONPATH=build/default/python/module
+# imports it (docs/python.md).
+python:
+	@scripts/install-deps program python
+	@$(call configure,DRAW2D_PYTHON)
+	$(build) --target draw2d_python
 
 # The hardware comparison's operation counts go to the log, where a passing
 # test's output stays; they are shown here so that every run states them.

@@ -135,7 +135,7 @@ def warm_matplotlib(processor):
     """matplotlib's median time for one picture, in ms, in one interpreter
     after a warm-up, on the given processor."""
     output = subprocess.run(
-        ["taskset", "-c", str(processor), "/usr/bin/python3",
+        ["taskset", "-c", str(processor), "/usr/bin/python3", "-B",  # no __pycache__ in bench/
          os.path.join(SOURCE, "bench", "peers", "triangle_warm.py"), "5", "30"],
         check=True, capture_output=True, text=True).stdout
     return json.loads(output)["median_ns"] / 1e6

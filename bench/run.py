@@ -65,6 +65,12 @@ FLOORS = [
     "(exec, the loader, page faults, which cost much more on some virtual machines)",
     "gnuplot png and pngcairo, matplotlib Agg: the same triangle, axes, ticks and labels at "
     "270 x 275 written as PNG into the same folder in memory (bench/peers/)",
+    "matplotlib Agg, warm: the same scene (bench/peers/triangle.py) drawn into a BytesIO, "
+    "figure, plot calls and savefig, over and over in one interpreter: the median of 30 "
+    "pictures after 5 untimed ones, on the same processor as Draw2D's pictures and taking "
+    "turns with them",
+    "1 thread: the same program making pictures on one thread; each count of threads runs "
+    "for half a second at a time, the counts taking turns, five rounds over",
 ]
 
 
@@ -115,6 +121,98 @@ def extended():
         software, hardware = ns(f"SoftwareMap{axis}"), ns(f"HardwareMap{axis}")
         row(f"Map{axis}, in software", f"{software:.1f} ns", f"on the x87: {hardware:.1f} ns",
             software / hardware, "<= 2", software / hardware <= 2)
+
+
+def matplotlib_missing():
+    """Why matplotlib cannot be a peer here, or None where it can."""
+    if subprocess.run(["/usr/bin/python3", "-c", "import matplotlib"],
+                      capture_output=True).returncode == 0:
+        return None
+    return "python3-matplotlib is not installed (make bench installs it when it can)"
+
+
+def warm_matplotlib(processor):
+    """matplotlib's median time for one picture, in ms, in one interpreter
+    after a warm-up, on the given processor."""
+    output = subprocess.run(
+        ["taskset", "-c", str(processor), "/usr/bin/python3", "-B",  # no __pycache__ in bench/
+         os.path.join(SOURCE, "bench", "peers", "triangle_warm.py"), "5", "30"],
+        check=True, capture_output=True, text=True).stdout
+    return json.loads(output)["median_ns"] / 1e6
+
+
+def picture_to_png():
+    """A new picture, the triangle and its PNG bytes, over and over in one
+    process, against matplotlib drawing the same into memory in one warm
+    interpreter; then where the picture's time goes. The two take turns, three
+    rounds over, on the processor benchmark_medians uses; each figure is the
+    median of its rounds."""
+    program = os.path.join(BUILD, "bench", "picture_bench")
+    peer_missing = matplotlib_missing()
+    processor = max(os.sched_getaffinity(0))
+    ours, theirs = [], []
+    for _ in range(3):
+        ours.append(benchmark_medians(program))
+        if peer_missing is None:
+            theirs.append(warm_matplotlib(processor))
+    us = lambda name: statistics.median(m[name]["real_time"] for m in ours) / 1000  # noqa: E731
+    faults = lambda name: statistics.median(m[name]["faults"] for m in ours)  # noqa: E731
+    whole = us("PictureToPng")
+    row(f"Triangle to PNG bytes, in one process, warm ({faults('PictureToPng'):.0f} page faults)",
+        f"{whole:.0f} µs", "", None, "", None)
+    if peer_missing is None:
+        peer = statistics.median(theirs)
+        row("  faster than matplotlib Agg, warm", f"{peer * 1000 / whole:.1f}x", f"{peer:.1f} ms",
+            peer * 1000 / whole, ">= 30", peer * 1000 / whole >= 30)
+    else:
+        row("  faster than matplotlib Agg, warm", f"not run: {peer_missing}", "", None, ">= 30",
+            None)
+    # The parts, each measured apart: what is left of the whole is what they
+    # leave out, such as memory the allocator gives back after every picture
+    # and faults in again (the whole's page faults against the parts' none).
+    new, drawn = us("NewPicture"), us("NewPictureAndTriangle")
+    png = us("PngOfTheTriangle")
+    parts = [("new picture, its FreeType engine and face", new),
+             ("the triangle on the new picture, its glyphs rendered", drawn - new),
+             ("Png() of the drawn picture", png),
+             ("the rest: the whole less its parts", whole - drawn - png)]
+    for name, part in parts:
+        bulk = " (the bulk)" if part / whole > 0.5 else ""
+        row(f"  of it: {name}{bulk}", f"{part:.0f} µs", f"of {whole:.0f} µs", part / whole, "",
+            None)
+    again = us("TriangleAgain")
+    row("  the triangle again on a kept picture, its glyphs kept", f"{again:.1f} µs",
+        f"on a new picture: {drawn - new:.0f} µs", again / (drawn - new), "", None)
+
+
+def threads():
+    """Pictures a second, each a new picture, the triangle and Png(), on 1, 2
+    and 4 threads and on one for every processor this run may use."""
+    processors = len(os.sched_getaffinity(0))
+    counts = sorted({1, 2, 4, processors})
+    output = subprocess.run(
+        [os.path.join(BUILD, "bench", "picture_threads"), "--seconds", "0.5", "--rounds", "5"]
+        + [str(count) for count in counts], check=True, capture_output=True, text=True).stdout
+    samples = {count: [] for count in counts}
+    for line in output.split("\n"):
+        if line:
+            fields = dict(item.split("=") for item in line.split())
+            samples[int(fields["threads"])].append(
+                (int(fields["pictures"]) / float(fields["seconds"]),
+                 int(fields["page_faults"]) / int(fields["pictures"])))
+    rate = {count: statistics.median(r for r, _ in samples[count]) for count in counts}
+    faults = statistics.median(f for _, f in samples[1])
+    row(f"threads: pictures a second, new + triangle + Png(), 1 thread ({faults:.0f} page faults "
+        "a picture)", f"{rate[1]:.0f}/s", "", None, "", None)
+    for count in counts[1:]:
+        name = f"  {count} threads" + (", one for every processor" if count == processors else "")
+        goal, met = "", None
+        if count == 4:
+            goal, met = ">= 3.2", rate[4] / rate[1] >= 3.2
+            if processors < 4:
+                goal, met = f"none: {processors} processors here, fewer than 4", None
+        row(name, f"{rate[count]:.0f}/s", f"1 thread: {rate[1]:.0f}/s", rate[count] / rate[1],
+            goal, met)
 
 
 def probe(command, window=False, runs=10, env=None):
@@ -267,6 +365,8 @@ def large_snapshot():
 
 in_process()
 extended()
+picture_to_png()
+threads()
 process_floor()
 start_up()
 windows_start_up()

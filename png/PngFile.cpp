@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -119,19 +120,75 @@ void FlushCallback(png_struct* /*png*/) {}  // the sink sees every byte as it co
   png_longjmp(png, 1);
 }
 
+// The working memory of one encoding at a time on each thread, kept for the
+// next: the compressor's window and tables (about 280 KiB) come from it, and
+// given back to the system after each picture, as the allocator does with
+// memory of that size, they would be taken again, page by page, by the next.
+// Handed out in order and taken back all at once, when the writer is done.
+class TEncoderMemory {
+ public:
+  static constexpr std::size_t kBytes = std::size_t{512} * 1024;
+
+  // The thread's memory, or nullptr while an encoding on this thread has it.
+  static TEncoderMemory* Claim() {
+    thread_local TEncoderMemory memory;
+    if (memory.claimed_) return nullptr;
+    memory.claimed_ = true;
+    memory.used_ = 0;
+    return &memory;
+  }
+  void Release() { claimed_ = false; }
+
+  static png_voidp Allocate(png_struct* png, png_alloc_size_t size) {
+    auto* memory = static_cast<TEncoderMemory*>(png_get_mem_ptr(png));
+    constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    const std::size_t start = (memory->used_ + kAlignment - 1) / kAlignment * kAlignment;
+    if (size <= kBytes - start) {
+      if (!memory->bytes_)
+        memory->bytes_ = std::make_unique<std::max_align_t[]>(kBytes / kAlignment);
+      memory->used_ = start + size;
+      return reinterpret_cast<png_byte*>(memory->bytes_.get()) + start;
+    }
+    return std::malloc(size);  // NOLINT(cppcoreguidelines-no-malloc): libpng frees it by Free
+  }
+  static void Free(png_struct* png, png_voidp pointer) {
+    const auto* memory = static_cast<TEncoderMemory*>(png_get_mem_ptr(png));
+    const auto* bytes = reinterpret_cast<const png_byte*>(memory->bytes_.get());
+    const auto* at = static_cast<const png_byte*>(pointer);
+    if (bytes != nullptr && at >= bytes && at < bytes + kBytes) return;  // taken back at Release
+    std::free(pointer);  // NOLINT(cppcoreguidelines-no-malloc)
+  }
+
+ private:
+  std::unique_ptr<std::max_align_t[]> bytes_;
+  std::size_t used_ = 0;
+  bool claimed_ = false;
+};
+
+png_struct* CreateWriter(TWriteState& state, TEncoderMemory* memory) {
+  if (memory == nullptr)
+    return png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, ErrorCallback, nullptr);
+  return png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &state, ErrorCallback, nullptr, memory,
+                                   TEncoderMemory::Allocate, TEncoderMemory::Free);
+}
+
 // Owns libpng's writer and its header, released on every way out.
 class TPngWriter {
  public:
   explicit TPngWriter(TWriteState& state)
-      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, ErrorCallback, nullptr)) {
+      : memory_(TEncoderMemory::Claim()), png_(CreateWriter(state, memory_)) {
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (info_ == nullptr) {
       png_destroy_write_struct(&png_, nullptr);
+      if (memory_ != nullptr) memory_->Release();
       throw std::runtime_error("libpng: out of memory");
     }
     png_set_write_fn(png_, &state, WriteCallback, FlushCallback);
   }
-  ~TPngWriter() { png_destroy_write_struct(&png_, &info_); }
+  ~TPngWriter() {
+    png_destroy_write_struct(&png_, &info_);
+    if (memory_ != nullptr) memory_->Release();
+  }
   TPngWriter(const TPngWriter&) = delete;
   TPngWriter& operator=(const TPngWriter&) = delete;
 
@@ -139,6 +196,7 @@ class TPngWriter {
   png_info* Info() const { return info_; }
 
  private:
+  TEncoderMemory* memory_;
   png_struct* png_;
   png_info* info_ = nullptr;
 };

@@ -439,7 +439,7 @@ TEST(CanvasText, KeptGlyphsDrawAsFreshlyRenderedOnes) {
   }
 }
 
-// TextOut by the pixel rules in ui/Canvas.hpp, straight from the glyphs'
+// TextOut by the pixel rules in include/draw2d/Canvas.hpp, straight from the glyphs'
 // runs: the cell filled with the brush, then each glyph pixel set in the font
 // colour, both clipped at the bitmap.
 void TextOutByTheRules(TBitmap& bitmap, TFaceAtHeight& face, std::int64_t x, std::int64_t y,

@@ -79,6 +79,37 @@ TEST(PngFile, RunsOfAnyLengthAndThePaletteLimitRoundTrip) {
   }
 }
 
+std::vector<std::uint8_t> Encoded(const TBitmap& image) {
+  std::vector<std::uint8_t> bytes;
+  WritePng(image, [&](std::span<const std::uint8_t> piece) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  });
+  return bytes;
+}
+
+// An encoding keeps its thread's working memory for the next; one started
+// while another on the same thread holds it (here, from that one's sink)
+// takes the system's, and both give the bytes they give alone.
+TEST(PngFile, EncodingsOnOneThreadGiveTheirOwnBytesOneInsideAnother) {
+  TBitmap outer(300, 200, clWhite);
+  TBitmap inner(64, 64, clBlack);
+  for (int i = 0; i < 64; ++i) {
+    outer.SetPixel(i * 4, i * 3, clBlue);
+    inner.SetPixel(i, 63 - i, RGB(static_cast<std::uint8_t>(i * 4), 0, 9));
+  }
+  const std::vector<std::uint8_t> outerAlone = Encoded(outer);
+  const std::vector<std::uint8_t> innerAlone = Encoded(inner);
+  std::vector<std::uint8_t> outerBytes;
+  std::vector<std::uint8_t> innerBytes;
+  WritePng(outer, [&](std::span<const std::uint8_t> piece) {
+    if (innerBytes.empty()) innerBytes = Encoded(inner);
+    outerBytes.insert(outerBytes.end(), piece.begin(), piece.end());
+  });
+  EXPECT_EQ(outerBytes, outerAlone);
+  EXPECT_EQ(innerBytes, innerAlone);
+  EXPECT_EQ(Encoded(outer), outerAlone);  // the kept memory, once more
+}
+
 TEST(PngFile, FailuresNameThePathAndTheReason) {
   const std::string folder = TemporaryPath("png-folder");
   std::filesystem::create_directories(folder);

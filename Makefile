@@ -27,7 +27,7 @@ SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
 
 .PHONY: run build python test asan test-windows format check-format tidy fuzz bench-build \
   bench soak package check-package check-plain-build windows-build host-tools package-windows \
-  check-package-windows check-reproducible
+  check-package-windows check-reproducible check-examples
 
 # Only what the program needs: its packages, and the one target.
 run:
@@ -94,6 +94,19 @@ check-plain-build:
 	cmake -S . -B build/plain -G "Unix Makefiles" >/dev/null
 	cmake --build build/plain -j $(JOBS)
 	cmake --install build/plain --prefix build/plain/installed >/dev/null
+
+# The examples (examples/) as a user builds them: the default preset
+# installed into a fresh folder of its build, then each example built against
+# it as a project of its own, through find_package and through pkg-config,
+# run, and its picture compared with its expected.png (scripts/check-examples).
+EXAMPLES_PREFIX = build/default/examples-prefix
+check-examples:
+	@scripts/install-deps program
+	@cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	rm -rf $(EXAMPLES_PREFIX)
+	cmake --install build/default --prefix $(EXAMPLES_PREFIX) >/dev/null
+	scripts/check-examples $(EXAMPLES_PREFIX)
 
 # The Linux cross builds: `make test-linux PLATFORM=armhf`, or `make
 # test-armhf`. A platform is a name used four times: its configure, build and

@@ -1,10 +1,10 @@
-# What `cmake --install` puts where: the programs and their data (component
-# "program"), and the library for programs of others to build with
-# (component "development"); and the Debian package CPack makes of the
-# programs (`make package`). For Windows, which gets the programs alone,
-# cmake/InstallWindows.cmake. The sources of the desktop entry,
-# software-centre metadata, icon, manual pages, copyright, changelog and
-# pkg-config file are in packaging/.
+# What `cmake --install` puts where, and the Debian packages CPack makes of it
+# (`make package`): the programs and their data (component "program", package
+# draw2d), and the library for programs of others to build with (component
+# "development", package libdraw2d-dev). For Windows, which gets the programs
+# alone, cmake/InstallWindows.cmake. The sources of the desktop entry,
+# software-centre metadata, icon, manual pages, copyright, changelog, package
+# descriptions and pkg-config file are in packaging/.
 
 # A configuration without the window program (a cross build) has nothing to
 # install or package.
@@ -112,8 +112,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/triangle.png DESTINATION ${draw2d_docdi
 
 # --- The library --------------------------------------------------------------
 # The archive, its public headers (not their template), a CMake package and
-# a pkg-config file, with a copyright file and changelog of their own, as a
-# Debian package of them must have; the copyright covers the face compiled
+# a pkg-config file. The package has a copyright file and changelog of its
+# own, as every Debian package must; the copyright covers the face compiled
 # into the archive too.
 set(cmake_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Draw2D)
 install(TARGETS draw2d_library EXPORT Draw2DTargets
@@ -171,27 +171,47 @@ install(FILES ${packaging_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/c
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES ON)
-# The package holds the programs and their data; the library's files are for
-# `cmake --install` alone.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};program;/")
+# One package for each component, named as Debian names a program's package
+# and a library's development package.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_PACKAGE_NAME draw2d)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME draw2d)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libdraw2d-dev)
 set(CPACK_PACKAGE_VENDOR "Draw2D developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "labelled triangle in a coordinate system, drawn pixel-exact")
-# Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack
-# escapes for XML: quotes would reach the control file as &quot;.
-file(READ ${packaging_dir}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+# Each description's first line is its package's summary. They are read here
+# rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes for
+# XML: quotes would reach the control file as &quot;. No summary is set for
+# the whole project: CPack would put it before both descriptions.
+file(READ ${packaging_dir}/description program_description)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "labelled triangle in a coordinate system, drawn pixel-exact\n${program_description}")
+file(READ ${packaging_dir}/libdraw2d-dev.description CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed into a staging folder under DESTDIR, so that what is filled in
+# at install time (the pkg-config file's prefix) sees the package's prefix,
+# /usr, rather than the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${DRAW2D_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends: from the shared libraries the programs actually link, by dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The programs' Depends: from the shared libraries they actually link, by
+# dpkg-shlibdeps.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # SDL draws its X11 message boxes, the error box among them, with the X
 # server's core fonts; without any it can show none, and the text goes to
 # standard error instead.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS xfonts-base)
+# The archive links nothing itself: a program built with it links FreeType
+# and libpng, whose development packages bring their headers, libraries,
+# pkg-config files and what CMake's Find modules look for. It needs nothing
+# of the programs' package.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libfreetype-dev, libpng-dev")
 # Folders 0755 and control files 0644, whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

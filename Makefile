@@ -334,8 +334,7 @@ checksums = cd $(1) && sha256sum $(2) >SHA256SUMS.new && mv SHA256SUMS.new SHA25
 
 # The Debian packages (cmake/Install.cmake), always from the default preset:
 # the programs' draw2d and the library's libdraw2d-dev, built by CPack into
-# build/default/package/ with their SHA256SUMS; then the programs' check as
-# installed.
+# build/default/package/ with their SHA256SUMS; then their check as installed.
 package:
 	@scripts/install-deps program package
 	@cmake --preset default >/dev/null
@@ -346,7 +345,8 @@ package:
 	$(call checksums,build/default/package,draw2d_*.deb libdraw2d-dev_*.deb)
 
 check-package: package
-	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb
+	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb \
+	  build/default/package/libdraw2d-dev_*.deb
 
 # Every release artefact (the Debian packages, the Windows programs,
 # installers and ZIPs, 64- and 32-bit, and the Windows libraries) built twice

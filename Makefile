@@ -356,21 +356,23 @@ cpack = umask 022 && cpack --config $(1)/CPackConfig.cmake -B $(1)/package
 # named artefacts: $(call checksums,FOLDER,PATTERNS).
 checksums = cd $(1) && sha256sum $(2) >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS && cat SHA256SUMS
 
-# The Debian package (cmake/Install.cmake), always from the default preset,
-# built by CPack into build/default/package/ with its SHA256SUMS; then its
-# check as installed.
+# The Debian packages (cmake/Install.cmake), always from the default preset:
+# the programs' draw2d and the library's libdraw2d-dev, built by CPack into
+# build/default/package/ with their SHA256SUMS; then their check as installed.
 package:
 	@scripts/install-deps program package
 	@cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target draw2d draw2d-snapshot draw2d_packaging_files
+	cmake --build --preset default -j $(JOBS) --target draw2d draw2d-snapshot draw2d_library \
+	  draw2d_packaging_files
 	rm -rf build/default/package
 	$(call cpack,build/default)
-	$(call checksums,build/default/package,draw2d_*.deb)
+	$(call checksums,build/default/package,draw2d_*.deb libdraw2d-dev_*.deb)
 
 check-package: package
-	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb
+	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb \
+	  build/default/package/libdraw2d-dev_*.deb
 
-# Every release artefact (the Debian package, the Windows programs,
+# Every release artefact (the Debian packages, the Windows programs,
 # installers and ZIPs, 64- and 32-bit, and the Windows libraries) built twice
 # by the targets above, from two copies of the sources in other folders and
 # file systems, under other umasks, time zones, collating locales and job

@@ -360,17 +360,17 @@ checksums = cd $(1) && sha256sum $(2) >SHA256SUMS.new && mv SHA256SUMS.new SHA25
 # the programs' draw2d and the library's libdraw2d-dev, built by CPack into
 # build/default/package/ with their SHA256SUMS; then their check as installed.
 package:
-	@scripts/install-deps program package
-	@cmake --preset default >/dev/null
+	@scripts/install-deps program package python
+	@cmake --preset default -DDRAW2D_PYTHON=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d draw2d-snapshot draw2d_library \
-	  draw2d_packaging_files
+	  draw2d_python draw2d_packaging_files
 	rm -rf build/default/package
 	$(call cpack,build/default)
-	$(call checksums,build/default/package,draw2d_*.deb libdraw2d-dev_*.deb)
+	$(call checksums,build/default/package,draw2d_*.deb libdraw2d-dev_*.deb python3-draw2d_*.deb)
 
 check-package: package
 	scripts/with-xvfb packaging/check-package.sh build/default/package/draw2d_*.deb \
-	  build/default/package/libdraw2d-dev_*.deb
+	  build/default/package/libdraw2d-dev_*.deb build/default/package/python3-draw2d_*.deb
 
 # Every release artefact (the Debian packages, the Windows programs,
 # installers and ZIPs, 64- and 32-bit, and the Windows libraries) built twice

@@ -175,6 +175,29 @@ set(CPACK_VERBATIM_VARIABLES ON)
 # and a library's development package.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program development)
+
+# --- The Python module --------------------------------------------------------
+# Where Debian's python3 finds modules of Debian's packages, the file named
+# with the interpreter's ABI tag; with its type stub beside it. Built where
+# the configuration asks for it (DRAW2D_PYTHON).
+if(TARGET draw2d_python)
+  set(python_dir lib/python3/dist-packages)
+  install(TARGETS draw2d_python LIBRARY DESTINATION ${python_dir} COMPONENT python)
+  install(FILES ${PROJECT_SOURCE_DIR}/python/draw2d.pyi DESTINATION ${python_dir} COMPONENT python)
+  install(FILES ${packaging_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-draw2d COMPONENT python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-draw2d)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  file(READ ${packaging_dir}/python3-draw2d.description CPACK_DEBIAN_PYTHON_DESCRIPTION)
+  # The module is for one version of the interpreter, whose ABI tag its name
+  # carries; the libraries it links come from dpkg-shlibdeps.
+  math(EXPR next_minor "${DRAW2D_PYTHON_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${DRAW2D_PYTHON_VERSION_MAJOR}.${DRAW2D_PYTHON_VERSION_MINOR}~), python3 (<< ${DRAW2D_PYTHON_VERSION_MAJOR}.${next_minor})")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-numpy)
+endif()
 set(CPACK_PACKAGE_NAME draw2d)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME draw2d)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libdraw2d-dev)

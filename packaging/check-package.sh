@@ -5,17 +5,20 @@
 # pages; then, with that package purged, the library's development package
 # installed alone: pkg-config and CMake find the library, and a small program
 # built with each draws and writes a picture; then the examples' check, where
-# it exists. Each package is purged again, together with anything its
-# installation pulled in.
+# it exists; then, with that purged, the Python module's package installed
+# alone: Debian's python3 imports it, it draws the golden triangle, and the
+# module's tests pass against it. Each package is purged again, together with
+# anything its installation pulled in.
 # Needs a display for the window (run it through scripts/with-xvfb), root or
 # sudo, and g++, pkg-config and cmake for the library's programs.
-# usage: check-package.sh PROGRAMS.deb DEVELOPMENT.deb
+# usage: check-package.sh PROGRAMS.deb DEVELOPMENT.deb PYTHON.deb
 set -uo pipefail
 
-[[ $# -eq 2 && -f "$1" && -f "$2" ]] ||
-  { echo "usage: check-package.sh PROGRAMS.deb DEVELOPMENT.deb" >&2; exit 2; }
+[[ $# -eq 3 && -f "$1" && -f "$2" && -f "$3" ]] ||
+  { echo "usage: check-package.sh PROGRAMS.deb DEVELOPMENT.deb PYTHON.deb" >&2; exit 2; }
 deb=$(realpath "$1")
 dev_deb=$(realpath "$2")
+python_deb=$(realpath "$3")
 source_dir=$(realpath "$(dirname "$0")/..")
 work=$(mktemp -d)
 failures=0
@@ -41,7 +44,8 @@ is_installed() {
 
 name=$(dpkg-deb -f "$deb" Package)
 dev_name=$(dpkg-deb -f "$dev_deb" Package)
-for package in "$name" "$dev_name"; do
+python_name=$(dpkg-deb -f "$python_deb" Package)
+for package in "$name" "$dev_name" "$python_name"; do
   if is_installed "$package"; then
     echo "check-package: $package is installed already; this check would remove it." \
          "Remove it first: apt-get purge $package" >&2
@@ -49,7 +53,7 @@ for package in "$name" "$dev_name"; do
   fi
 done
 
-for package in "$deb" "$dev_deb"; do
+for package in "$deb" "$dev_deb" "$python_deb"; do
   if lintian --fail-on error,warning "$package" >"$work/lintian.out" 2>&1; then
     ok "lintian reports no error and no warning for $(basename "$package")"
   else
@@ -305,4 +309,41 @@ if [[ -x "$source_dir/scripts/check-examples" ]]; then
   fi
 else
   skip "scripts/check-examples is missing"
+fi
+
+# --- The Python module's package ---------------------------------------------
+# Installed without the others, which it must not need; Debian's python3
+# imports it from dist-packages, with no path of ours.
+purge
+install_package "$python_deb" "$python_name"
+for package in "$name" "$dev_name"; do
+  ! is_installed "$package" || fail "installing $python_name installed $package too"
+done
+python=(env -u PYTHONPATH /usr/bin/python3)
+module_version=$("${python[@]}" -c 'import draw2d; print(draw2d.__version__)' 2>&1)
+if [[ "$module_version" == "$project_version" ]]; then
+  ok "python3 -c 'import draw2d; print(draw2d.__version__)' prints $module_version"
+else
+  fail "import draw2d printed '$module_version', not the project's $project_version"
+fi
+where=$("${python[@]}" -c 'import draw2d; print(draw2d.__file__)' 2>&1)
+[[ "$where" == /usr/lib/python3/dist-packages/draw2d.* ]] ||
+  fail "python3 imported draw2d from '$where', not from dist-packages"
+if "${python[@]}" -c 'import draw2d, sys; sys.stdout.buffer.write(draw2d.triangle().png())' \
+     >"$work/python-triangle.png" && cmp -s "$work/python-triangle.png" "$source_dir/tests/golden/triangle.png"; then
+  ok "the installed module draws the golden triangle"
+else
+  fail "the installed module's triangle is not the golden picture"
+fi
+# The module's own tests, once against the package as installed.
+if "${python[@]}" -c 'import pytest, numpy' 2>/dev/null; then
+  if DRAW2D_SOURCE_DIR=$source_dir "${python[@]}" -m pytest -q -p no:cacheprovider \
+       "$source_dir/tests/python" >"$work/pytest.out" 2>&1; then
+    ok "the module's tests pass against the installed package: $(tail -n 1 "$work/pytest.out")"
+  else
+    cat "$work/pytest.out"
+    fail "the module's tests fail against the installed package"
+  fi
+else
+  skip "the module's tests against the installed package: Debian's python3-pytest and python3-numpy are not installed (scripts/install-deps python)"
 fi

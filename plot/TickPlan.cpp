@@ -237,6 +237,9 @@ std::int32_t LastTickIndex(std::int32_t First, double To, double Step) {
     const std::int64_t d = std::max<std::int64_t>(First, *k);
     if (d <= std::numeric_limits<std::int32_t>::max()) return static_cast<std::int32_t>(d);
   }
+  // Below First's tick the answer is First, however far below To lies: the
+  // index To alone gives may be outside every range.
+  if (Less(To, Product(First, Step))) return First;
   return ToIndex(std::max(TExtended{First}, LargestIndexAtMost(To, Step)));
 }
 

@@ -36,7 +36,10 @@ inline std::int32_t PlainFirstIndex(double from, double step) {
   return PlainIndex(nonNegative ? d : -d);
 }
 
+// First itself where To lies below First's tick, however far: the index To
+// alone gives does not count there.
 inline std::int32_t PlainLastIndex(std::int32_t first, double to, double step) {
+  if (Less(to, Product(first, step))) return first;
   return PlainIndex(std::max(TExtended{first}, PlainLargestIndex(to, step)));
 }
 

@@ -208,6 +208,37 @@ TEST(LargestIndexSearch, StepsBackWhenTheQuotientRoundsUpOntoAnIndex) {
   EXPECT_EQ(LastTickIndex(1, 1639.9, 0.1), 16398);
 }
 
+// The last index is First wherever To lies below First's tick, however far
+// below: the index To alone would give may be far outside the 32-bit range.
+// Only an index that is itself outside it overflows.
+TEST(LastTickIndex, IsFirstBelowTheFirstTickAndOverflowsOnlyOutsideTheRange) {
+  struct TCase {
+    std::int32_t First;
+    double To;
+    double Step;
+    std::optional<std::int32_t> Last;  // nothing: IntOverflow
+  };
+  const std::vector<TCase> cases = {
+      {5, -1e30, 1, 5},
+      {-3, -0x1p40, 1, -3},
+      {1, -1e300, 1e-10, 1},
+      {std::numeric_limits<std::int32_t>::max(), -1e20, 1,
+       std::numeric_limits<std::int32_t>::max()},
+      {1, 0x1p31, 1, std::nullopt},
+      {1, 1e30, 1, std::nullopt},
+      {-4, 2147483647, 1, 2147483647},
+  };
+  for (const TCase& c : cases) {
+    if (c.Last) {
+      EXPECT_EQ(LastTickIndex(c.First, c.To, c.Step), *c.Last) << c.First << ", " << c.To;
+    } else {
+      EXPECT_TRUE(
+          RaisesRunError(TRunErrorKind::IntOverflow, [&] { LastTickIndex(c.First, c.To, c.Step); }))
+          << c.First << ", " << c.To;
+    }
+  }
+}
+
 // The step as the walk from 10^30 finds it, one exponent at a time.
 int WalkedExponent(double from, double to) {
   const TExtended range = Difference(to, from);

@@ -147,6 +147,19 @@ TEST(MainWindow, ClientImageTakenAtTheEndIsThePaintedClient) {
   unstretched.PaintClient(painted);
   EXPECT_EQ(unstretched.TakeClientImage(), painted);
   EXPECT_EQ(unstretched.image.Picture(), nullptr);
+
+  // A picture of the client's size five rows down: the form's colour shows
+  // above it, and its last rows are cut off, so it is composed.
+  class TOffsetForm : public TForm {
+   public:
+    TOffsetForm() : image(AddImage(0, 5, 50, 40)) { SetClientSize(50, 40); }
+    TImage& image;
+  } offset;
+  offset.image.Canvas().Rectangle(3, 4, 20, 30);
+  TBitmap offsetPainted;
+  offset.PaintClient(offsetPainted);
+  EXPECT_EQ(offsetPainted.Pixel(3, 4), clWhite);  // the form's colour, above the picture
+  EXPECT_EQ(offset.TakeClientImage(), offsetPainted);
 }
 
 TEST(MainWindow, OpensAsDescribed) {

@@ -160,13 +160,31 @@ void ExpectBothMappingsAsExtended(const TScaleState& scale, double v) {
   ExpectSaturatedAgrees(row, MapYSaturated(scale, v), v);
 }
 
+// 0.1 moved up by 10 units in the last place.
+constexpr double kTenUlpsAbove = 0.10000000000000014;
+
+// A window a few units in the last place wide: k * v is about 2^54 and nearly
+// cancels the offset, so the doubles' bound must take |k * v| in, not only
+// the sum's size.
+TEST(WorldMapping, AWindowAFewUlpsWideMapsItsLowEdge) {
+  const TScaleState scale = Fitted(1000, 1000, 0.1, kTenUlpsAbove, 0.1, kTenUlpsAbove);
+  EXPECT_EQ(MapX(scale, 0.1), 40);
+  EXPECT_EQ(MapY(scale, 0.1), -40);
+  EXPECT_EQ(MapXSaturated(scale, 0.1), 40);
+}
+
 // Windows whose scales have few bits (2.5, 0.5, 8) and many, mirrored, tiny
-// and huge: near every pixel edge the roundings decide.
-const TScaleState kScales[] = {
-    Fitted(270, 275, -40, 70, -30, 80),    Fitted(100, 100, -50, 70, 0, 1),
-    Fitted(202, 100, -40, 70, 0, 1),       Fitted(270, 275, 70, -40, 80, -30),
-    Fitted(64, 8, 0, 128, -16, 0),         Fitted(3, 7, -1e-3, 2e-3, -1e-30, 5e-31),
-    Fitted(1000, 1000, -1e12, 3e12, 0, 7), Fitted(1 << 30, 1 << 30, -3, 7, -9, 1)};
+// and huge, or a few units in the last place wide: near every pixel edge the
+// roundings decide.
+const TScaleState kScales[] = {Fitted(270, 275, -40, 70, -30, 80),
+                               Fitted(100, 100, -50, 70, 0, 1),
+                               Fitted(202, 100, -40, 70, 0, 1),
+                               Fitted(270, 275, 70, -40, 80, -30),
+                               Fitted(64, 8, 0, 128, -16, 0),
+                               Fitted(3, 7, -1e-3, 2e-3, -1e-30, 5e-31),
+                               Fitted(1000, 1000, -1e12, 3e12, 0, 7),
+                               Fitted(1 << 30, 1 << 30, -3, 7, -9, 1),
+                               Fitted(1000, 1000, 0.1, kTenUlpsAbove, 0.1, kTenUlpsAbove)};
 
 TEST(WorldMapping, EveryPixelEdgeLandsAsTheExtendedArithmeticSays) {
   for (const TScaleState& scale : kScales) {

@@ -5,17 +5,21 @@
 set -uo pipefail
 snapshot=$1 source_dir=$2 version=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+errors=$(mktemp)  # what a run wrote to stderr, outside the folder the runs write into
+trap 'rm -rf "$work" "$errors"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# expect_usage_error DESCRIPTION ARGS...: exit status 2, one line on stderr.
-# With $saying set, the line must contain it.
+# expect_usage_error DESCRIPTION ARGS...: exit status 2, one line on stderr,
+# ended by its newline. With $saying set, the line must contain it.
 expect_usage_error() {
   local what=$1; shift
   local stderr status
-  stderr=$("$snapshot" "$@" 2>&1 >/dev/null); status=$?
+  "$snapshot" "$@" 2>"$errors" >/dev/null; status=$?
+  stderr=$(<"$errors")
   [[ $status -eq 2 ]] || fail "$what: exit status $status instead of 2"
+  [[ $(tail -c 1 "$errors" | od -An -tx1) == " 0a" ]] ||
+    fail "$what: stderr does not end with a newline"
   [[ $(printf '%s\n' "$stderr" | wc -l) -eq 1 ]] || fail "$what: stderr not one line: $stderr"
   [[ "$stderr" == *"${saying:-}"* ]] || fail "$what: '$stderr' does not say '$saying'"
   echo "ok: $what: $stderr"

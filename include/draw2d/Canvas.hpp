@@ -69,8 +69,12 @@ struct TPoint {
 // a black pen one pixel wide, a white brush and the default font.
 class TCanvas {
  public:
-  // Draws on `target` with faces from `fonts`, which must outlive the canvas.
+  // Draws on `target` with faces from `fonts`, which must outlive the canvas:
+  // the library's own, as a picture makes its canvas.
   TCanvas(TBitmap& target, TFontEngine& fonts) : target_(&target), fonts_(&fonts) {}
+  // A copy would draw on the same pixels with state of its own.
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
 
   TPen Pen;
   TBrush Brush;

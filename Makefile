@@ -291,8 +291,8 @@ web_only_sources = comm -13 <($(call compiled_sources,build/default)) \
   <($(call compiled_sources,build/web))
 EMSCRIPTEN_SYSROOT = /usr/share/emscripten/cache/sysroot
 tidy:
-	@scripts/install-deps program test bench tidy windows web
-	@cmake --preset default -DBUILD_TESTING=ON -DDRAW2D_BENCHMARKS=ON >/dev/null
+	@scripts/install-deps program test python bench tidy windows web
+	@cmake --preset default -DBUILD_TESTING=ON -DDRAW2D_BENCHMARKS=ON -DDRAW2D_PYTHON=ON >/dev/null
 	@scripts/build-windows-deps >/dev/null
 	@cmake --preset windows >/dev/null
 	@scripts/build-web-deps >/dev/null

@@ -45,13 +45,21 @@ auto Locked(TPythonPicture& self, TCall&& call) {
 
 // --- Arguments -------------------------------------------------------------
 
+// The int an object with __index__ stands for; its own error where __index__
+// raises one.
+py::int_ WholeNumber(const py::handle& value) {
+  PyObject* number = PyNumber_Index(value.ptr());
+  if (number == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::int_>(number);
+}
+
 // A whole number of pixels from Python: an int (or anything with __index__),
 // or a float with no fraction. NaN, infinities, fractions and values beyond
 // the 32-bit range are refused with the value named; other types are not
 // numbers of pixels.
 int PixelCount(const py::handle& value, const char* what) {
   if (PyBool_Check(value.ptr()) == 0 && PyIndex_Check(value.ptr()) != 0) {
-    const py::int_ number = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
+    const auto number = WholeNumber(value);
     int overflow = 0;
     const long long whole = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
     if (overflow == 0 && whole >= std::numeric_limits<int>::min() &&
@@ -81,13 +89,13 @@ TColor ColorOf(const py::handle& value) {
     throw py::type_error("a colour is an (r, g, b) tuple, not " +
                          py::repr(value).cast<std::string>());
   }
-  const py::sequence parts = py::reinterpret_borrow<py::sequence>(value);
+  const auto parts = py::reinterpret_borrow<py::sequence>(value);
   std::uint32_t color = 0;
   for (const py::handle part : parts) {
     if (PyBool_Check(part.ptr()) != 0 || PyIndex_Check(part.ptr()) == 0) {
       throw py::type_error("a colour's parts are ints, not " + py::repr(part).cast<std::string>());
     }
-    const auto level = py::reinterpret_steal<py::int_>(PyNumber_Index(part.ptr()));
+    const auto level = WholeNumber(part);
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(level.ptr(), &overflow);
     if (overflow != 0 || number < 0 || number > 255) {
@@ -109,7 +117,7 @@ std::pair<double, double> PointOf(const py::handle& value) {
       py::len(value) != 2) {
     throw py::type_error("a point is an (x, y) pair, not " + py::repr(value).cast<std::string>());
   }
-  const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
+  const auto pair = py::reinterpret_borrow<py::sequence>(value);
   return {pair[0].cast<double>(), pair[1].cast<double>()};
 }
 
@@ -158,28 +166,30 @@ void RegisterExceptions(py::module_& module) {
                                     "nothing: \"Invalid floating point operation\".");
   classes.IntegerOverflow = define("IntegerOverflow", PyExc_OverflowError,
                                    "A tick index beyond the 32-bit range: \"Integer overflow\".");
-  py::register_exception_translator([](std::exception_ptr error) {
-    try {
-      if (error) std::rethrow_exception(error);
-    } catch (const TRunError& run) {
-      PyObject* kind = PyExc_ArithmeticError;
-      switch (run.Kind()) {
-        case TRunErrorKind::FloatOverflow:
-          kind = classes.Overflow;
-          break;
-        case TRunErrorKind::FloatDivideByZero:
-          kind = classes.DivisionByZero;
-          break;
-        case TRunErrorKind::FloatInvalidOperation:
-          kind = classes.InvalidOperation;
-          break;
-        case TRunErrorKind::IntOverflow:
-          kind = classes.IntegerOverflow;
-          break;
-      }
-      PyErr_SetString(kind, run.what());
-    }
-  });
+  // pybind11 hands the exception over by value.
+  py::register_exception_translator(
+      [](std::exception_ptr error) {  // NOLINT(performance-unnecessary-value-param)
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const TRunError& run) {
+          PyObject* kind = PyExc_ArithmeticError;
+          switch (run.Kind()) {
+            case TRunErrorKind::FloatOverflow:
+              kind = classes.Overflow;
+              break;
+            case TRunErrorKind::FloatDivideByZero:
+              kind = classes.DivisionByZero;
+              break;
+            case TRunErrorKind::FloatInvalidOperation:
+              kind = classes.InvalidOperation;
+              break;
+            case TRunErrorKind::IntOverflow:
+              kind = classes.IntegerOverflow;
+              break;
+          }
+          PyErr_SetString(kind, run.what());
+        }
+      });
 }
 
 // --- The module ----------------------------------------------------------------
@@ -317,11 +327,12 @@ different pictures draw on different threads at once.)")
           "draw_segment",
           [](TPythonPicture& self, const py::handle& p1, const py::handle& p2,
              const py::handle& color) {
-            const auto [x1, y1] = PointOf(p1);
-            const auto [x2, y2] = PointOf(p2);
+            const std::pair<double, double> from = PointOf(p1);
+            const std::pair<double, double> to = PointOf(p2);
             const TColor c = ColorOf(color);
             Locked(self, [&](TPicture& p) {
-              p.DrawSegment(draw2d::RealPoint(x1, y1), draw2d::RealPoint(x2, y2), c);
+              p.DrawSegment(draw2d::RealPoint(from.first, from.second),
+                            draw2d::RealPoint(to.first, to.second), c);
             });
           },
           py::arg("p1"), py::arg("p2"), py::arg("color"),

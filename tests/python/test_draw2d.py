@@ -118,6 +118,17 @@ def test_wrong_types_and_counts_are_type_errors(call):
         call(draw2d.Picture(10, 10))
 
 
+def test_a_failing_index_raises_its_own_error():
+    class Refusing:
+        def __index__(self):
+            raise LookupError("no index here")
+
+    with pytest.raises(LookupError, match="no index here"):
+        draw2d.Picture(Refusing(), 5)
+    with pytest.raises(LookupError):
+        draw2d.Picture(5, 5).brush.color = (0, Refusing(), 0)
+
+
 @pytest.mark.parametrize(
     "call, kind, base, text",
     [

@@ -331,10 +331,11 @@ fuzz:
 	  fi; \
 	done
 
-# The benchmarks and their probes, built but not run.
+# The benchmarks and their probes, and the draw2d module their Python rows
+# import (not in the instrumented presets, as for the tests), built but not run.
 bench-build:
-	@scripts/install-deps program bench $(COMPILER_GROUP)
-	@$(call configure,DRAW2D_BENCHMARKS)
+	@scripts/install-deps program bench $(COMPILER_GROUP) $(PYTHON_GROUP)
+	@$(call configure,DRAW2D_BENCHMARKS $(PYTHON_OPTION))
 	$(build)
 
 # Speed and memory, each figure beside its floor or peer (installs the peers).

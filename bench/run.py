@@ -3,6 +3,7 @@
 Run with Debian's python3 under a private X server (see the Makefile). Only the
 ratios are goals; each pair is measured side by side, interleaved, in this run.
 """
+import glob
 import json
 import os
 import resource
@@ -71,6 +72,14 @@ FLOORS = [
     "turns with them",
     "1 thread: the same program making pictures on one thread; each count of threads runs "
     "for half a second at a time, the counts taking turns, five rounds over",
+    "matplotlib Agg in the same interpreter: the same scene drawn into a BytesIO in the very "
+    "interpreter that makes draw2d's pictures, the two taking turns, nine rounds of 100 "
+    "draw2d pictures and 5 of matplotlib's, each figure the median of its rounds' medians",
+    "import matplotlib.pyplot: the import that a matplotlib program starts with, timed the "
+    "same way as import draw2d inside a fresh /usr/bin/python3, the two taking turns: the "
+    "median of 15 fresh interpreters each",
+    "1 thread (Python): the same Python program making pictures on one thread of its own; "
+    "one and two threads take turns for half a second at a time, five rounds over",
 ]
 
 
@@ -213,6 +222,106 @@ def threads():
                 goal, met = f"none: {processors} processors here, fewer than 4", None
         row(name, f"{rate[count]:.0f}/s", f"1 thread: {rate[1]:.0f}/s", rate[count] / rate[1],
             goal, met)
+
+
+# Where the build puts the draw2d module (python/CMakeLists.txt).
+PYTHON_MODULE_DIR = os.path.join(BUILD, "python", "module")
+PYTHON_SCRIPT = os.path.join(SOURCE, "bench", "python_module.py")
+
+
+def python_module_missing():
+    """Why the draw2d module cannot be measured here, or None where it can."""
+    if glob.glob(os.path.join(PYTHON_MODULE_DIR, "draw2d.*.so")):
+        return None
+    return "no draw2d module: this preset's build has DRAW2D_PYTHON off"
+
+
+def python_env():
+    """The environment the draw2d module and the peers' scene import in."""
+    path = [PYTHON_MODULE_DIR, os.path.join(SOURCE, "bench", "peers")]
+    return dict(os.environ, PYTHONPATH=os.pathsep.join(path))
+
+
+def python_warm():
+    """draw2d.triangle().png() against matplotlib drawing the same scene into
+    a BytesIO, taking turns in one interpreter, on the processor the other
+    in-process figures use."""
+    title = "Triangle to PNG bytes from Python, warm, in one interpreter"
+    missing = python_module_missing() or matplotlib_missing()
+    if missing is not None:
+        row(title, f"not run: {missing}", "", None, "", None)
+        row("  faster than matplotlib Agg in the same interpreter", f"not run: {missing}", "",
+            None, ">= 30", None)
+        return
+    output = subprocess.run(
+        ["taskset", "-c", str(max(os.sched_getaffinity(0))), "/usr/bin/python3", "-B",
+         PYTHON_SCRIPT, "warm", "9"], check=True, capture_output=True, text=True,
+        env=python_env()).stdout
+    measured = json.loads(output)
+    ours, theirs = measured["draw2d_ns"] / 1000, measured["matplotlib_ns"] / 1e6
+    row(f"{title} ({measured['draw2d_page_faults']:.0f} page faults)", f"{ours:.0f} µs", "",
+        None, "", None)
+    row("  faster than matplotlib Agg in the same interpreter", f"{theirs * 1000 / ours:.1f}x",
+        f"{theirs:.1f} ms", theirs * 1000 / ours, ">= 30", theirs * 1000 / ours >= 30)
+
+
+# Times one import in the fresh interpreter this runs in, in ns. Only sys and
+# time come before it, both built into the interpreter: neither loads anything
+# the import would otherwise load.
+IMPORT_TIMER = ("import sys, time\n"
+                "start = time.perf_counter_ns()\n"
+                "__import__(sys.argv[1])\n"
+                "print(time.perf_counter_ns() - start)\n")
+
+
+def python_import():
+    """The wall time of `import draw2d` and of `import matplotlib.pyplot`, each
+    in a fresh interpreter, taking turns: the median of 15 runs of each after
+    two untimed ones (the first matplotlib of a machine builds its font
+    list)."""
+    title = "import draw2d, in a fresh interpreter"
+    missing = python_module_missing() or matplotlib_missing()
+    if missing is not None:
+        row(title, f"not run: {missing}", "", None, "<= 0.1", None)
+        return
+    modules = ("draw2d", "matplotlib.pyplot")
+    times = {module: [] for module in modules}
+    for run in range(17):
+        for module in modules:
+            output = subprocess.run(["/usr/bin/python3", "-c", IMPORT_TIMER, module], check=True,
+                                    capture_output=True, text=True, env=python_env()).stdout
+            if run >= 2:
+                times[module].append(int(output) / 1e6)
+    ours, theirs = (statistics.median(times[module]) for module in modules)
+    row(title, f"{ours:.1f} ms", f"import matplotlib.pyplot: {theirs:.0f} ms", ours / theirs,
+        "<= 0.1", ours / theirs <= 0.1)
+
+
+def python_threads():
+    """Pictures a second from Python, triangle().png(), on one thread and on
+    two, the interpreter's lock released while the library draws and
+    encodes."""
+    title = "Python threads: pictures a second, triangle().png(), 1 thread"
+    missing = python_module_missing()
+    processors = len(os.sched_getaffinity(0))
+    goal = ">= 1.7" if processors >= 2 else f"none: {processors} processor here, fewer than 2"
+    if missing is not None:
+        row(title, f"not run: {missing}", "", None, "", None)
+        row("  2 threads", f"not run: {missing}", "", None, goal, None)
+        return
+    output = subprocess.run(
+        ["/usr/bin/python3", "-B", PYTHON_SCRIPT, "threads", "0.5", "5", "1", "2"], check=True,
+        capture_output=True, text=True, env=python_env()).stdout
+    samples = {1: [], 2: []}
+    for line in output.split("\n"):
+        if line:
+            fields = dict(item.split("=") for item in line.split())
+            samples[int(fields["threads"])].append(int(fields["pictures"])
+                                                   / float(fields["seconds"]))
+    one, two = statistics.median(samples[1]), statistics.median(samples[2])
+    row(title, f"{one:.0f}/s", "", None, "", None)
+    row("  2 threads", f"{two:.0f}/s", f"1 thread: {one:.0f}/s", two / one, goal,
+        two / one >= 1.7 if processors >= 2 else None)
 
 
 def probe(command, window=False, runs=10, env=None):
@@ -367,6 +476,9 @@ in_process()
 extended()
 picture_to_png()
 threads()
+python_warm()
+python_import()
+python_threads()
 process_floor()
 start_up()
 windows_start_up()

@@ -124,7 +124,8 @@ void FlushCallback(png_struct* /*png*/) {}  // the sink sees every byte as it co
 // next: the compressor's window and tables (about 280 KiB) come from it, and
 // given back to the system after each picture, as the allocator does with
 // memory of that size, they would be taken again, page by page, by the next.
-// Handed out in order and taken back all at once, when the writer is done.
+// Handed out in order and taken back all at once, when the writer is done;
+// left unset, so that only the pages an encoding uses are ever touched.
 class TEncoderMemory {
  public:
   static constexpr std::size_t kBytes = std::size_t{512} * 1024;
@@ -145,7 +146,7 @@ class TEncoderMemory {
     const std::size_t start = (memory->used_ + kAlignment - 1) / kAlignment * kAlignment;
     if (size <= kBytes - start) {
       if (!memory->bytes_)
-        memory->bytes_ = std::make_unique<std::max_align_t[]>(kBytes / kAlignment);
+        memory->bytes_ = std::make_unique_for_overwrite<std::max_align_t[]>(kBytes / kAlignment);
       memory->used_ = start + size;
       return reinterpret_cast<png_byte*>(memory->bytes_.get()) + start;
     }

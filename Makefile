@@ -193,12 +193,12 @@ run-web: web
 	@echo "draw2d: serving build/web/ at http://127.0.0.1:$(WEB_PORT)/draw2d.html (Ctrl+C stops)"
 	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) 2>/dev/null
 
-# The pages in Debian's headless chromium, driven through the DevTools
-# protocol; then the plotting library's suite compiled to WebAssembly too and
-# run under node (web-plot), the arithmetic the page's picture rests on.
-# The page's tests, in three browser engines (WebKitGTK on a private X
+# The page's tests in three browser engines, chromium, firefox-esr and
+# WebKitGTK (tests/web/browsers.py; WebKitGTK's window on a private X
 # server), with the packages they load into the page (axe-core) installed as
-# tests/web/package-lock.json pins them.
+# tests/web/package-lock.json pins them; then the plotting library's suite
+# compiled to WebAssembly too and run under node (web-plot), the arithmetic
+# the page's picture rests on.
 test-web: web
 	@mkdir -p build/web/test-deps
 	@cp tests/web/package.json tests/web/package-lock.json build/web/test-deps/

@@ -49,38 +49,19 @@ python:
 	@$(call configure,DRAW2D_PYTHON)
 	$(build) --target draw2d_python
 
-# The hardware comparison's operation counts go to the log, where a passing
-# test's output stays; they are shown here so that every run states them.
-hardware_counts = { grep -h '^hardware comparison:' $(1)/Testing/Temporary/LastTest.log \
-  || echo 'hardware comparison: not built here (long double is not the x87 format, or the tests run under an emulator)'; }
 # 32-bit x86 programs run here where the kernel runs them, and otherwise in
-# the machine scripts/x86-vm starts, whose kernel does: `$(x86_32) COMMAND`.
-# Its x87 is qemu's software model, which $(x86_32_where) says after a
-# comparison with the hardware.
+# the machine scripts/x86-vm starts, whose kernel does, for at most
+# X86_VM_TIMEOUT seconds. The steps that run them go through
+# scripts/x86-32-step, which SKIP_X86_VM=1 makes say "not run" where that
+# machine would be needed.
 X86_VM_TIMEOUT ?= 3600
-x86_32 = scripts/x86-vm --if-needed --timeout $(X86_VM_TIMEOUT) --
-x86_32_where = { ! scripts/x86-vm --needed 2>/dev/null || echo 'hardware comparison: ran in scripts/x86-vm'"'"'s machine, whose x87 is qemu'"'"'s software model, not a processor: a second opinion, not the reference'; }
-# Tests one at a time in the machine: two at once there, each as slow as
-# emulation makes it, pushed the window tests past their waits.
-x86_32_jobs = $$(scripts/x86-vm --needed 2>/dev/null && echo 1 || echo $(JOBS))
 # The machine's own packages, where it is needed (after the i386 ones, whose
 # loader tells).
 install_vm = { ! scripts/x86-vm --needed 2>/dev/null || scripts/install-deps vm; }
-# $(call x86_32_step,WHAT,COMMANDS): a step that runs 32-bit x86 code, as one
-# shell command. SKIP_X86_VM=1 leaves scripts/x86-vm's machine out: where it
-# would be needed, the step does not run, and says "not run: WHAT" and why as
-# its last line.
-x86_32_step = if [[ -n "$(SKIP_X86_VM)" ]] && scripts/x86-vm --needed 2>/dev/null; then \
-    echo "not run: $(1): this kernel runs no 32-bit x86 code, and SKIP_X86_VM leaves out scripts/x86-vm's machine"; \
-  else $(2); fi
-# The wine prefix the Windows steps copy, 64-bit with its 32-bit side, made
-# once per machine (scripts/wine-prefix); none where SKIP_X86_VM leaves out
-# the machine that would make it.
-wine_template = $(if $(SKIP_X86_VM),scripts/x86-vm --needed 2>/dev/null || )scripts/wine-prefix template
 
 test: build
 	scripts/with-xvfb ctest --preset $(PRESET)
-	@$(call hardware_counts,$(BUILD_DIR))
+	@scripts/hardware-counts $(BUILD_DIR)
 
 asan:
 	$(MAKE) test PRESET=asan
@@ -109,20 +90,15 @@ check-examples:
 	scripts/check-examples $(EXAMPLES_PREFIX)
 
 # The Linux cross builds: `make test-linux PLATFORM=armhf`, or `make
-# test-armhf`. A platform is a name used four times: its configure, build and
-# test presets (CMakePresets.json, on the shared base linux-cross, which names
-# its toolchain file in cmake/toolchains/ and what it leaves out) and its group
-# in scripts/install-deps. Each is built and its suite run, under qemu-user
-# where the toolchain file names it, natively otherwise, and on a private X
-# server for the platforms that build the window. i386's suite runs natively
-# in the machine scripts/x86-vm starts where this kernel runs no 32-bit x86
-# code, the real window and the comparison with the x87 included;
-# I386_RUNNER=qemu-user runs it under qemu-user instead, quicker, without
-# those two. The machine's own test (tests/scripts/x86_vm_test.sh) runs first.
+# test-armhf`; adding one: docs/development.md. Each is built and its suite
+# run by scripts/linux-suite. i386's runs natively, in the machine
+# scripts/x86-vm starts where this kernel runs no 32-bit x86 code, the real
+# window and the comparison with the x87 included; I386_RUNNER=qemu-user runs
+# it under qemu-user instead, quicker, without those two.
 LINUX_PLATFORMS = aarch64 i386 armhf s390x
 I386_RUNNER ?= vm
 linux_configure.i386 = -DDRAW2D_I386_QEMU_USER=$(if $(filter qemu-user,$(I386_RUNNER)),ON,OFF)
-linux_runner.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,$(x86_32))
+linux_in_x86_vm.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,yes)
 .PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
 test-linux:
 	@$(if $(filter $(PLATFORM),$(LINUX_PLATFORMS)),,\
@@ -131,23 +107,15 @@ test-linux:
 
 $(LINUX_PLATFORMS:%=test-%): test-%:
 	@scripts/install-deps program test $*
-	@$(if $(linux_runner.$*),$(install_vm))
+	@$(if $(linux_in_x86_vm.$*),$(install_vm))
 	@cmake --preset $* $(linux_configure.$*) >/dev/null
 	cmake --build --preset $* -j $(JOBS)
-	@$(call x86_32_step,the $* suite,set -x; \
-	  $(if $(linux_runner.$*),bash tests/scripts/x86_vm_test.sh scripts/x86-vm build/$*/x86-vm-test &&) \
-	  $(linux_runner.$*) scripts/with-xvfb ctest --preset $* -j $(if $(linux_runner.$*),$(x86_32_jobs),$(JOBS)) && \
-	  { set +x; } 2>/dev/null && \
-	  $(call hardware_counts,build/$*) && $(if $(linux_runner.$*),$(x86_32_where),:))
+	@scripts/x86-32-step "the $* suite" \
+	  scripts/linux-suite $(if $(linux_in_x86_vm.$*),--x86-vm $(X86_VM_TIMEOUT)) $* $(JOBS)
 
 # The Windows builds, static: WINDOWS=win64 (the default) or win32, as in
-# `make test-windows WINDOWS=win32`. A platform is the data below: its
-# configure, build and test presets (CMakePresets.json, on the shared base
-# windows-base, naming its toolchain file in cmake/toolchains/), the MinGW-w64
-# target scripts/build-windows-deps builds SDL2, FreeType and libpng for, once,
-# from Debian's source packages, its groups in scripts/install-deps and where
-# its programs run (win32's where 32-bit x86 code runs). Its build folder is
-# build/PRESET.
+# `make test-windows WINDOWS=win32`. Each kind is the data below (adding one:
+# docs/development.md); its build folder is build/PRESET.
 WINDOWS ?= win64
 windows_preset.win64 = windows
 windows_preset.win32 = windows32
@@ -157,8 +125,10 @@ windows_target.win64 = x86_64-w64-mingw32
 windows_target.win32 = i686-w64-mingw32
 windows_groups.win64 = windows
 windows_groups.win32 = windows windows32
+# Whose programs are 32-bit x86 code, run in scripts/x86-vm's machine where
+# this kernel runs none.
+windows_in_x86_vm.win32 = yes
 WINDOWS_PRESET = $(or $(windows_preset.$(WINDOWS)),$(error WINDOWS must be win64 or win32, not '$(WINDOWS)'))
-WINDOWS_DIR = build/$(WINDOWS_PRESET)
 WINDOWS_RELEASE_PRESET = $(windows_release_preset.$(WINDOWS))
 WINDOWS_PACKAGE_DIR = build/$(WINDOWS_RELEASE_PRESET)/package
 # Where packaging/windows/check-package-windows.sh keeps its prefix and home.
@@ -179,31 +149,19 @@ host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
-# The suite under wine, the 32-bit build's where 32-bit x86 code runs. The
-# wine session's line says whether the prefix has its 32-bit side; a passing
-# test's output stays in the log, so it is shown here.
-windows_runner.win32 = $(x86_32)
-# The suite's prefix, where its wine session keeps it, is copied from the
-# template here: in the emulated machine a copy takes a minute and a half.
-WINDOWS_TEST_WINE = $(CURDIR)/$(WINDOWS_DIR)/wine
-windows_suite = template=$$($(wine_template)) && set -x && \
-  { [[ -z $$template || -f $(WINDOWS_TEST_WINE)/prefix/drive_c/windows/syswow64/kernel32.dll ]] || \
-    HOME=$(WINDOWS_TEST_WINE)/home DRAW2D_WINE_TEMPLATE=$$template \
-      scripts/wine-prefix copy $(WINDOWS_TEST_WINE)/prefix; } && \
-  DRAW2D_WINE_TEMPLATE=$$template $(windows_runner.$(WINDOWS)) \
-    scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) && { set +x; } 2>/dev/null && \
-  grep -h '^wine session: prefix' $(WINDOWS_DIR)/Testing/Temporary/LastTest.log
+# The suite under wine (scripts/windows-suite), the 32-bit build's where
+# 32-bit x86 code runs.
 test-windows: windows-build
-	@$(if $(windows_runner.$(WINDOWS)),$(call x86_32_step,the $(WINDOWS) suite under wine,$(windows_suite)),$(windows_suite))
+	@$(if $(windows_in_x86_vm.$(WINDOWS)),scripts/x86-32-step "the $(WINDOWS) suite under wine") \
+	  scripts/windows-suite $(if $(windows_in_x86_vm.$(WINDOWS)),--x86-vm $(X86_VM_TIMEOUT)) $(WINDOWS_PRESET)
 
 # The Windows installer (NSIS, on the stub of the programs' kind) and a
 # portable ZIP, made by CPack from a build of the programs alone (the release
 # preset: the test preset's flags without the suite) into its package/, with
 # their SHA256SUMS; then their check under wine: silent install, the installed
 # snapshot, the Start menu entry, the registry, silent uninstall, nothing
-# left; the ZIP. The check runs where 32-bit x86 code runs, for both kinds: a
-# 64-bit Windows has its 32-bit side, and the 64-bit installer must choose
-# its folder with that side present.
+# left; the ZIP (scripts/windows-package-check, where 32-bit x86 code runs,
+# for both kinds).
 package-windows:
 	@scripts/install-deps program $(windows_groups.$(WINDOWS))
 	scripts/build-windows-deps $(windows_target.$(WINDOWS))
@@ -216,13 +174,8 @@ package-windows:
 check-package-windows: package-windows
 	@scripts/install-deps test
 	@$(install_vm)
-	@$(call x86_32_step,the $(WINDOWS) package check under wine,\
-	  template=$$($(wine_template)) && set -x && \
-	  { [[ -z $$template ]] || HOME=$(WINDOWS_PACKAGE_CHECK)/home DRAW2D_WINE_TEMPLATE=$$template \
-	      scripts/wine-prefix copy $(WINDOWS_PACKAGE_CHECK)/fresh-prefix; } && \
-	  DRAW2D_WINE_TEMPLATE=$$template \
-	  DRAW2D_FRESH_WINE_PREFIX=$$([[ -z $$template ]] || echo $(WINDOWS_PACKAGE_CHECK)/fresh-prefix) $(x86_32) \
-	    scripts/with-xvfb packaging/windows/check-package-windows.sh $(WINDOWS) $(WINDOWS_PACKAGE_DIR))
+	@scripts/x86-32-step "the $(WINDOWS) package check under wine" scripts/windows-package-check \
+	  $(WINDOWS) $(WINDOWS_PACKAGE_DIR) $(WINDOWS_PACKAGE_CHECK) $(X86_VM_TIMEOUT)
 
 # The page: the program compiled to WebAssembly by emscripten into
 # build/web/draw2d.html, one file with its script, code and font inside, which
@@ -240,12 +193,12 @@ run-web: web
 	@echo "draw2d: serving build/web/ at http://127.0.0.1:$(WEB_PORT)/draw2d.html (Ctrl+C stops)"
 	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) 2>/dev/null
 
-# The pages in Debian's headless chromium, driven through the DevTools
-# protocol; then the plotting library's suite compiled to WebAssembly too and
-# run under node (web-plot), the arithmetic the page's picture rests on.
-# The page's tests, in three browser engines (WebKitGTK on a private X
+# The page's tests in three browser engines, chromium, firefox-esr and
+# WebKitGTK (tests/web/browsers.py; WebKitGTK's window on a private X
 # server), with the packages they load into the page (axe-core) installed as
-# tests/web/package-lock.json pins them.
+# tests/web/package-lock.json pins them; then the plotting library's suite
+# compiled to WebAssembly too and run under node (web-plot), the arithmetic
+# the page's picture rests on.
 test-web: web
 	@mkdir -p build/web/test-deps
 	@cp tests/web/package.json tests/web/package-lock.json build/web/test-deps/

@@ -10,10 +10,12 @@ TDraw2D::TDraw2D(int clientWidth, int clientHeight)
   Left = 156;
   Top = 42;
   BackgroundColor = clWhite;
-  // "MS Sans Serif", characters 10 pixels high: the face compiled in takes
-  // its place.
-  Font = {.Color = clWindowText, .Height = -10};
-  Scaled = false;
+  // The window's description also names its font, "MS Sans Serif" at height
+  // -10 (characters 10 pixels high), and turns its scaling off. Neither is
+  // kept: nothing is drawn in the window's font (the prompt and the picture
+  // are drawn on Image1's canvas, in the face compiled in), and the layout is
+  // never rescaled; a dense display shows each of its pixels as a square
+  // block (docs/display.md).
 
   Image1->Align = TAlign::Client;
   Image1->Stretch = true;

@@ -8,8 +8,7 @@ probe=$build/bench/process_probe
 snapshot=$build/tools/draw2d-snapshot
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../tests/scripts/failures.sh"
 
 # Headless: peak memory after 1,000 and after 100,000 clicks, the least of
 # three runs each: the same run's peak moves by up to 200 kB from run to run

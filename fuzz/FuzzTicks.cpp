@@ -27,19 +27,6 @@ draw2d::TExtended Times(draw2d::TExtended d, double step) {
   return draw2d::Multiply(d, step).Value;
 }
 
-// The stepping rule itself, where it is short enough to walk.
-std::int32_t SteppedFirstIndex(double from, double step) {
-  std::int32_t d = from >= 0 ? 1 : -1;
-  if (from >= 0) {
-    while (Times(d + 1, step) <= from)
-      ++d;
-  } else {
-    while (Times(d - 1, step) >= from)
-      --d;
-  }
-  return d;
-}
-
 // The plan for from..to, checked against its rules; nothing where planning
 // fails, after checking that the failure is one of the defined errors.
 std::optional<draw2d::TTickPlan> CheckedPlan(double from, double to) {
@@ -78,7 +65,7 @@ std::optional<draw2d::TTickPlan> CheckedPlan(double from, double to) {
   // The first index: never 0, and exactly the stepping rule's.
   Check(plan.First != 0 && plan.Last >= plan.First);
   if (Divide(std::fabs(from), plan.Step).Value < 1e6) {
-    Check(plan.First == SteppedFirstIndex(from, plan.Step));
+    Check(plan.First == testing_support::SteppedFirstIndex(from, plan.Step));
   }
   // The last index: its tick lies within To unless it is the first, the next does not.
   Check(plan.Last == plan.First || Times(plan.Last, plan.Step) <= to);

@@ -21,9 +21,8 @@ dev_deb=$(realpath "$2")
 python_deb=$(realpath "$3")
 source_dir=$(realpath "$(dirname "$0")/..")
 work=$(mktemp -d)
-failures=0
 not_run=()
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$source_dir/tests/scripts/failures.sh"
 ok() { echo "ok: $*"; }
 skip() { echo "not run: $*"; not_run+=("$*"); }
 

@@ -5,10 +5,28 @@
 
 namespace draw2d::settled_by_doubles {
 
-// What the fast paths of the mapping and the tick planning share: each takes a
-// double result and a bound on how far the extended result lies from it, and
-// settles what every value within the bound has in common; where nothing is
-// common, the extended arithmetic decides.
+// What the fast paths of the mapping and the tick planning share. The world
+// arithmetic is the extended type; a fast path computes the same quantity in
+// doubles, and answers from them only where that is the extended answer:
+//
+// - It takes the double result d and a bound B, proven for its computation,
+//   on how far the extended result E lies from it: |E - d| <= B. The proof
+//   adds up the roundings of the double operations and of the extended ones
+//   they stand for. B is itself computed in doubles, so it is taken at least
+//   twice that sum, which also covers rounding B and the interval's ends
+//   d - B and d + B; an absolute part covers results in the subnormals.
+// - The answer is monotone in the value: a truncation, a floor, a decade.
+//   Where d - B and d + B give the same answer, every value between them
+//   does, E among them, and the answer is settled.
+// - Where they differ, doubles still settle it where they are exact: a sum
+//   (SumIsExact) or a product the doubles hold exactly, checked rather than
+//   assumed, is the extended one, so E is d.
+// - Elsewhere nothing is settled, and the caller computes in the extended
+//   arithmetic, which also raises the errors. So does every operand outside
+//   the range a bound is proven for: NaNs and infinities fail the range
+//   checks below.
+//
+// Each fast path's comment gives only its own bound and why it holds.
 
 // Whether the double sum of a and b is exact: the rounding error that Knuth's
 // two-sum recovers from it is 0; false where the sum overflowed.

@@ -66,14 +66,15 @@ TExtended LargestIndexAtMost(TExtended x, double step) {
   return k;
 }
 
-// Whether j * S <= x, for an x within 2^-53 |j * S| of j * S, where the extended
-// product is exact and doubles compare it exactly. |j| < 2^11: its 11 bits and
-// the step's 53 fit the 64 of extended. Veltkamp's split gives S = high + low
-// exactly, each part of at most 26 bits, so j * high and j * low are exact
-// doubles; x - j * high is exact too, the two lying within a factor of two of
-// each other (Sterbenz), as j * high is within 2^-25 of j * S and x much
-// closer. The step's range keeps the split from overflowing and the parts'
-// products above the subnormals. j = 0 compares with 0.
+// Whether j * S <= x, for an x within 2^-53 |j * S| of j * S, where the
+// extended product is exact and doubles compare it exactly, so settle it
+// (plot/SettledByDoubles.hpp). |j| < 2^11: its 11 bits and the step's 53 fit
+// the 64 of extended. Veltkamp's split gives S = high + low exactly, each part
+// of at most 26 bits, so j * high and j * low are exact doubles; x - j * high
+// is exact too, the two lying within a factor of two of each other (Sterbenz),
+// as j * high is within 2^-25 of j * S and x much closer. The step's range
+// keeps the split from overflowing and the parts' products above the
+// subnormals. j = 0 compares with 0.
 std::optional<bool> ProductAtMostSettledByDoubles(std::int64_t j, double step, double x) {
   constexpr double kSplitter = 0x1p27 + 1;
   constexpr double kSmallestStep = 0x1p-900;
@@ -91,11 +92,12 @@ std::optional<bool> ProductAtMostSettledByDoubles(std::int64_t j, double step, d
 }
 
 // The largest k with round(k * S) <= x, the rule LargestIndexAtMost follows,
-// where doubles settle it: every tick plan of ordinary numbers. x and S are
-// doubles, S positive and finite, so the double quotient q of x / S lies within
-// half an ulp (of q) of the exact Q. The extended products k * S, |k| < 2^40,
-// lie within 2^-64 |k * S| of k * S, so m = floor(Q) is the index when Q lies
-// more than |m| * 2^-64 above m and |m + 1| * 2^-64 below m + 1.
+// where doubles settle it (plot/SettledByDoubles.hpp): every tick plan of
+// ordinary numbers. The bound: x and S are doubles, S positive and finite, and
+// the quotient below 2^31 in magnitude, so the double quotient q of x / S lies
+// within half an ulp (of q) of the exact Q. The extended products k * S,
+// |k| < 2^40, lie within 2^-64 |k * S| of k * S, so m = floor(Q) is the index
+// when Q lies more than |m| * 2^-64 above m and |m + 1| * 2^-64 below m + 1.
 //
 // Where q is no integer, that holds with room to spare: below 2^31 every
 // integer is on q's grid, so Q keeps q's floor and stays half an ulp from every
@@ -104,9 +106,7 @@ std::optional<bool> ProductAtMostSettledByDoubles(std::int64_t j, double step, d
 // Where q is an integer j, Q lies within 2^-53 |j| of it (2^-1075 for j = 0),
 // and every index the rounding of the products allows lies in
 // (Q - 1 - 2^-24, Q + 2^-24]: j - 1 or j, as the product j * S against x
-// decides, as in the stepping. Elsewhere (a quotient of 2^31 or more, or not
-// finite; a step that is not positive and finite) nothing is settled, and the
-// extended arithmetic decides, with its errors.
+// decides, as in the stepping.
 std::optional<std::int64_t> LargestIndexSettledByDoubles(double x, double step) {
   constexpr double kQuotientLimit = 0x1p31;
   if (!(step > 0 && step < std::numeric_limits<double>::infinity())) return std::nullopt;
@@ -120,15 +120,12 @@ std::optional<std::int64_t> LargestIndexSettledByDoubles(double x, double step) 
   return LessOrEqual(Product(static_cast<double>(j), step), x) ? j : j - 1;
 }
 
-// The extended quotient x / S truncated toward zero, where doubles settle it.
-// x narrowed to the double x' lies within 2^-53 |x| of x, and the double
-// quotient q of x' / S within 2^-53 |q| of x' / S (2^-1075 in the subnormals),
-// x' and S being normal; the extended quotient lies within 2^-64 of x / S
-// relatively. Together under 2^-51 |q| + 2^-1075 from q; the bound taken is
-// twice that, which also covers rounding the bound and the interval's ends.
-// Where both ends truncate alike, so does every value between them. Elsewhere
-// (a quotient near an integer or outside the 32-bit range) the extended
-// arithmetic decides, with its errors.
+// The extended quotient x / S truncated toward zero, where doubles settle it
+// (plot/SettledByDoubles.hpp). The bound: x narrowed to the double x' lies
+// within 2^-53 |x| of x, and the double quotient q of x' / S within 2^-53 |q|
+// of x' / S (2^-1075 in the subnormals), x' and S being normal; the extended
+// quotient lies within 2^-64 of x / S relatively. Together under
+// 2^-51 |q| + 2^-1075 from q; taken twice.
 std::optional<std::int32_t> TruncatedQuotientSettledByDoubles(TExtended x, double step) {
   constexpr double kRelativeBound = 0x1p-50;
   constexpr double kAbsoluteBound = 0x1p-1070;
@@ -168,16 +165,16 @@ bool BelowOneStep(TExtended range, double step) {
   return Less(Quotient(range, step), 1);
 }
 
-// Where the double difference is the extended one, positive and normal, the
-// walk's test is range < S for every step it meets (BelowOneStep), so it ends
-// at the largest n <= 30 with S(n) <= range, S(n) being PowerOfTen(n). For
-// range in [2^e, 2^(e+1)) and g = floor(e * log10 2), that is g or g + 1:
-// S(g) <= 2^e, as 10^g <= 2^e and rounding to the nearest double keeps the
-// order against the double 2^e; and S(g + 2) >= 2^(e + 1), as 10^(g + 2) >
-// 10 * 2^e. The double product e * log10 2 floors exactly: for 0 < |e| <= 1023
-// it lies over 4e-4 from every integer (nearest at e = 485), far outside its
-// rounding. g >= -308, so neither step is 0. Every other range, and every
-// error, takes the walk.
+// Where the double difference is the extended one, positive and normal, doubles
+// settle the decade exactly (plot/SettledByDoubles.hpp): the walk's test is
+// range < S for every step it meets (BelowOneStep), so it ends at the largest n
+// <= 30 with S(n) <= range, S(n) being PowerOfTen(n). For range in [2^e,
+// 2^(e+1)) and g = floor(e * log10 2), that is g or g + 1: S(g) <= 2^e, as 10^g
+// <= 2^e and rounding to the nearest double keeps the order against the double
+// 2^e; and S(g + 2) >= 2^(e + 1), as 10^(g + 2) > 10 * 2^e. The double product
+// e * log10 2 floors exactly: for 0 < |e| <= 1023 it lies over 4e-4 from every
+// integer (nearest at e = 485), far outside its rounding. g >= -308, so neither
+// step is 0. Every other range, and every error, takes the walk.
 std::optional<int> DecadeSettledByDoubles(double From, double To) {
   constexpr double kLog10Of2 = 0.30102999566398120;
   constexpr int kFractionBits = 52;

@@ -52,18 +52,14 @@ inline bool ProductIsExact(double a, double b, double product) {
   return significantBits(a) + significantBits(b) <= kSignificandBits;
 }
 
-// The truncation of offset + k * v toward zero, where doubles settle it:
-// nearly every pixel of a drawing. k and offset are six-byte reals, which
-// doubles hold exactly, so the double sum differs from the extended one only
-// by their roundings: together less than 2^-52 of |k * v| + |sum|. The bound
-// taken is twice that, which also covers rounding the bound itself and the
-// interval's ends, plus a tiny absolute part for products in the subnormals.
-// Where no integer's edge lies within the bound, the extended sum truncates to
-// what both ends of the interval do. Where one does, a product and sum that
-// the doubles hold exactly (whole numbers of world units on a scale of a few
-// bits, as an axis's ticks often are) are the extended ones too. Elsewhere (a
-// sum near an integer, outside the 32-bit range, or not finite) nothing is
-// settled and the extended arithmetic decides, with its errors.
+// The truncation of offset + k * v toward zero, where doubles settle it
+// (plot/SettledByDoubles.hpp): nearly every pixel of a drawing. The bound: k
+// and offset are six-byte reals, which doubles hold exactly, so the double
+// sum differs from the extended one only by their roundings, together less
+// than 2^-52 of |k * v| + |sum|; taken twice, with 2^-1070 for products in
+// the subnormals. Where an integer's edge lies within it, an exact product
+// and sum still settle it: whole numbers of world units on a scale of a few
+// bits, as an axis's ticks often are.
 inline std::optional<std::int32_t> TruncSettledByDoubles(double offset, double k, double v) {
   namespace settled = settled_by_doubles;
   constexpr double kRelativeBound = 0x1p-51;

@@ -172,8 +172,6 @@ TEST(MainWindow, OpensAsDescribed) {
   EXPECT_EQ(backend.Window().Top, 42);
   EXPECT_EQ(backend.Window().ClientWidth, 270);
   EXPECT_EQ(backend.Window().ClientHeight, 275);
-  EXPECT_EQ(form.Font.Height, -10);
-  EXPECT_FALSE(form.Scaled);
   EXPECT_TRUE(form.Image1->Stretch);
   EXPECT_EQ(form.Image1->Align, TAlign::Client);
 }

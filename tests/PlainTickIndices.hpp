@@ -43,6 +43,22 @@ inline std::int32_t PlainLastIndex(std::int32_t first, double to, double step) {
   return PlainIndex(std::max(TExtended{first}, PlainLargestIndex(to, step)));
 }
 
+// The stepping rule the first index is defined by, walked one index at a
+// time: for From >= 0, d starts at 1 and steps up while round((d + 1) * S) <=
+// From; for a negative From, it starts at -1 and steps down while
+// round((d - 1) * S) >= From. Only where |From| / S is short enough to walk.
+inline std::int32_t SteppedFirstIndex(double from, double step) {
+  std::int32_t d = from >= 0 ? 1 : -1;
+  if (from >= 0) {
+    while (Product(d + 1, step) <= from)
+      ++d;
+  } else {
+    while (Product(d - 1, step) >= from)
+      --d;
+  }
+  return d;
+}
+
 // An index, or the kind of error raised instead of it.
 using TIndexOutcome = std::pair<std::int32_t, std::optional<TRunErrorKind>>;
 

@@ -27,6 +27,7 @@ using testing_support::PlainFirstIndex;
 using testing_support::PlainLastIndex;
 using testing_support::RaisesRunError;
 using testing_support::ShortestDecimal;
+using testing_support::SteppedFirstIndex;
 
 struct PlanCase {
   double from;
@@ -70,19 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickPlanCases,
                          [](const testing::TestParamInfo<PlanCase>& test) {
                            return NameOf(test.param.from) + "_to_" + NameOf(test.param.to);
                          });
-
-// The stepping rule the first index is defined by, walked one index at a time.
-std::int32_t SteppedFirstIndex(double from, double step) {
-  std::int32_t d = from >= 0 ? 1 : -1;
-  if (from >= 0) {
-    while (Product(d + 1, step) <= from)
-      ++d;
-  } else {
-    while (Product(d - 1, step) >= from)
-      --d;
-  }
-  return d;
-}
 
 TEST(FirstTickIndex, EqualsTheSteppingRuleOnBoundaries) {
   // Froms on, just below and just above products k * S as extended rounds them,

@@ -71,8 +71,6 @@ class TForm {
   int Left = 0;
   int Top = 0;
   TColor BackgroundColor = clWhite;
-  TFont Font;
-  bool Scaled = false;  // no scaling to the screen's pixel density
 
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }

@@ -8,7 +8,7 @@
 namespace draw2d {
 
 // The contract between the message loop and whatever shows its window: on a
-// screen (ui/sdl/) or in memory (ui/headless/).
+// screen (ui/sdl/), in a browser's page (ui/web/) or in memory (ui/headless/).
 
 struct TWindowSettings {
   std::string Caption;

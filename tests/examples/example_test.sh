@@ -25,17 +25,16 @@ done
 [[ $# -eq 4 ]] || usage
 name=$1 expected=$2 work=$3 program=$4
 rm -rf "$work" && mkdir -p "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $name: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 # Windows programs end their lines with CR LF.
 first_line() { head -n 1 "$1" | tr -d '\r'; }
 
 "$program" >"$work/usage.out" 2>"$work/usage.err"
 status=$?
 if ((status != 2)); then
-  fail "with no arguments it exited $status, not 2"
+  fail "$name: with no arguments it exited $status, not 2"
 elif [[ $(first_line "$work/usage.err") != "usage: $name OUTPUT.png" ]]; then
-  fail "with no arguments its first line on standard error is '$(first_line "$work/usage.err")'"
+  fail "$name: with no arguments its first line on standard error is '$(first_line "$work/usage.err")'"
 else
   echo "ok: $name: with no arguments, its usage and status 2"
 fi
@@ -44,20 +43,20 @@ unwritable=$work/missing/out.png
 "$program" "$unwritable" >"$work/unwritable.out" 2>"$work/unwritable.err"
 status=$?
 if ((status == 0)); then
-  fail "writing into a missing folder, it exited 0"
+  fail "$name: writing into a missing folder, it exited 0"
 elif [[ $(first_line "$work/unwritable.err") != "$name: $unwritable: "?* ]]; then
-  fail "writing into a missing folder, its first line on standard error is '$(first_line "$work/unwritable.err")'"
+  fail "$name: writing into a missing folder, its first line on standard error is '$(first_line "$work/unwritable.err")'"
 else
   echo "ok: $name: writing into a missing folder, status $status and '$(first_line "$work/unwritable.err")'"
 fi
 
 output=$work/$name.png
 if ! "$program" "$output" >"$work/run.out" 2>"$work/run.err"; then
-  fail "it failed: $(cat "$work/run.err")"
+  fail "$name: it failed: $(cat "$work/run.err")"
 elif [[ ! -f $output ]]; then
-  fail "it wrote no $output"
+  fail "$name: it wrote no $output"
 elif ! cmp "$expected" "$output"; then
-  fail "its picture $output differs from $expected; if the change is intended, re-record with scripts/record-golden"
+  fail "$name: its picture $output differs from $expected; if the change is intended, re-record with scripts/record-golden"
 else
   echo "ok: $name: the $(stat -c %s "$output") bytes of $expected"
 fi
@@ -66,18 +65,18 @@ if [[ -n $same_as ]]; then
   if cmp "$same_as" "$expected"; then
     echo "ok: $name: $expected is $same_as"
   else
-    fail "$expected is not a copy of $same_as (scripts/record-golden copies it)"
+    fail "$name: $expected is not a copy of $same_as (scripts/record-golden copies it)"
   fi
 fi
 
 if [[ -n $counter ]]; then
   printed=$(first_line "$work/run.out")
   if ! counted=$("$counter" "$expected" "$colour" 2>&1 | tr -d '\r'); then
-    fail "counting $colour in $expected failed: $counted"
+    fail "$name: counting $colour in $expected failed: $counted"
   elif [[ ! $counted =~ ^[1-9][0-9]*$ ]]; then
-    fail "$expected has no pixel of $colour to count ('$counted')"
+    fail "$name: $expected has no pixel of $colour to count ('$counted')"
   elif [[ $printed != "$counted" ]]; then
-    fail "it printed '$printed'; $expected has $counted pixels of $colour"
+    fail "$name: it printed '$printed'; $expected has $counted pixels of $colour"
   else
     echo "ok: $name: printed $printed, the pixels of $colour in $expected"
   fi

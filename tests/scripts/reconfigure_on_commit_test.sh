@@ -12,12 +12,7 @@ trap 'rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@localhost
 export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@localhost
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/failures.sh"
 
 # commit SECONDS: a commit dated SECONDS since 1970 on the current branch.
 commit() {

@@ -12,8 +12,7 @@ set -uo pipefail
 x86_vm=$(realpath "$1")
 work=$(realpath -m "$2")
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/failures.sh"
 ok() { echo "ok: $*"; }
 # expect WHAT DETAIL TEST...: ok WHAT when the test holds, else fail with DETAIL.
 expect() {

@@ -7,8 +7,7 @@ snapshot=$1 source_dir=$2 version=$3
 work=$(mktemp -d)
 errors=$(mktemp)  # what a run wrote to stderr, outside the folder the runs write into
 trap 'rm -rf "$work" "$errors"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 
 # expect_usage_error DESCRIPTION ARGS...: exit status 2, one line on stderr,
 # ended by its newline. With $saying set, the line must contain it.

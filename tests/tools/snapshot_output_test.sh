@@ -14,8 +14,7 @@ work=$(mktemp -d)
 chmod 755 "$work"  # an ordinary user's run needs to reach its rows
 trap 'rm -rf "$work"' EXIT
 umask 022
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 skip() { echo "SKIPPED: $*"; }
 
 # listing DIR: the names in DIR, one line, sorted.

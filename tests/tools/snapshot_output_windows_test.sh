@@ -39,8 +39,7 @@ else
   trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w; rm -rf "$work"' EXIT
 fi
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 skip() { echo "SKIPPED: $*"; }
 
 snapshot() { "$wine" "$exe" "$@"; }

@@ -14,7 +14,7 @@ golden=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/../scripts/failures.sh"
 
 # Golden file, then the snapshot's arguments. scripts/record-golden writes the
 # same list.
@@ -27,11 +27,9 @@ for entry in "${cases[@]}"; do
   file=${entry%%|*} args=${entry#*|}
   # shellcheck disable=SC2086  # each case is a list of arguments
   if ! "$@" $args "$work/$file"; then
-    echo "FAIL: $args: the snapshot failed"
-    failures=$((failures + 1))
+    fail "$args: the snapshot failed"
   elif ! cmp "$golden/$file" "$work/$file"; then
-    echo "FAIL: $args: the PNG differs from $golden/$file"
-    failures=$((failures + 1))
+    fail "$args: the PNG differs from $golden/$file"
   else
     echo "ok: $args: the $(stat -c %s "$work/$file") bytes of $file"
   fi

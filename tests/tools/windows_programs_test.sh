@@ -10,8 +10,7 @@
 #   SUBSYSTEM is "gui" or "console".
 set -uo pipefail
 objdump=$1 windres=$2 version=$3; shift 3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 
 # Windows' own DLLs, lower case: the kernel, user interface, graphics and
 # shell libraries, the C runtime Windows ships, and the API sets.

@@ -27,8 +27,7 @@ rm -rf "$out" && mkdir -p "$out"
 
 title="Draw2D"
 text="Floating point division by zero."
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 
 # Attempts at 0.1 s while waiting for a window to come or go: generous, for a
 # loaded machine and for wine's start-up.

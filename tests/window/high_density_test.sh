@@ -16,8 +16,7 @@ set -uo pipefail
 
 mode=$1 draw2d=$2 snapshot=$3 close_window=$4 out=$5 window_rect=${6:-}
 rm -rf "$out" && mkdir -p "$out"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 source "$(dirname "$0")/find_window.sh"
 source "$(dirname "$0")/shows_picture.sh"
 source "$(dirname "$0")/wait_for_exit.sh"

@@ -19,8 +19,7 @@ fi
 rm -rf "$out" && mkdir -p "$out"
 title="Draw2D"
 expected="draw2d: cannot open a window (SDL_Init: nonexistent not available)"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 
 source "$(dirname "$0")/top_levels.sh"
 source "$(dirname "$0")/wait_for_exit.sh"

@@ -14,8 +14,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exit 77
 fi
 rm -rf "$out" && mkdir -p "$out"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/failures.sh"
 
 "$draw2d" 2>"$out/draw2d.stderr" &
 pid=$!

@@ -1,16 +1,18 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # source_dir is set by check-package-windows.sh, which sources this
 # Part of check-package-windows.sh: each check's outcome, and the run's
 # verdict as its last line. A step that could not run says "not run" and
-# why, never "passed".
+# why, never "passed". A check that fails says so through fail, which
+# counts it in failures; one that passes through ok.
 
-checks=0
-failures=0
-ok() { echo "ok: $*"; checks=$((checks + 1)); }
-fail() { echo "FAIL: $*"; checks=$((checks + 1)) failures=$((failures + 1)); }
+source "$source_dir/tests/scripts/failures.sh"
+passes=0
+ok() { echo "ok: $*"; passes=$((passes + 1)); }
 
 # verdict WHAT [KEPT]: the last line, passed or failed, with the count; KEPT
 # names what a failure leaves to look at.
 verdict() {
+  local checks=$((passes + failures))
   if ((failures == 0)); then
     echo "$1: passed, $checks checks"
   else

@@ -4,7 +4,8 @@
 SHELL := /bin/bash
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
-# No more compile jobs than cores: ninja's own default is cores + 2.
+# Compile jobs and tests at once, one a processor: ninja's own default is
+# cores + 2, ctest's one test at a time.
 JOBS ?= $(shell nproc)
 
 # The presets built with clang++ also need its sanitizer and libFuzzer runtimes.
@@ -78,8 +79,12 @@ x86_32_step = if [[ -n "$(SKIP_X86_VM)" ]] && scripts/x86-vm --needed 2>/dev/nul
 # the machine that would make it.
 wine_template = $(if $(SKIP_X86_VM),scripts/x86-vm --needed 2>/dev/null || )scripts/wine-prefix template
 
+# The suite on every processor. What a test needs to itself (the one X
+# server's screen, pointer and focus; the wine prefix's settings) it holds as
+# a RESOURCE_LOCK (tests/CMakeLists.txt), so only those tests wait for each
+# other, not the whole run.
 test: build
-	scripts/with-xvfb ctest --preset $(PRESET)
+	scripts/with-xvfb ctest --preset $(PRESET) -j $(JOBS)
 	@$(call hardware_counts,$(BUILD_DIR))
 
 asan:

@@ -184,10 +184,12 @@ host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
-# The suite under wine, the 32-bit build's where 32-bit x86 code runs. The
-# wine session's line says whether the prefix has its 32-bit side; a passing
+# The suite under wine, the 32-bit build's where 32-bit x86 code runs, one
+# test at a time in scripts/x86-vm's machine as i386's is there. The wine
+# session's line says whether the prefix has its 32-bit side; a passing
 # test's output stays in the log, so it is shown here.
 windows_runner.win32 = $(x86_32)
+windows_jobs = $(if $(windows_runner.$(WINDOWS)),$(x86_32_jobs),$(JOBS))
 # The suite's prefix, where its wine session keeps it, is copied from the
 # template here: in the emulated machine a copy takes a minute and a half.
 WINDOWS_TEST_WINE = $(CURDIR)/$(WINDOWS_DIR)/wine
@@ -196,7 +198,7 @@ windows_suite = template=$$($(wine_template)) && set -x && \
     HOME=$(WINDOWS_TEST_WINE)/home DRAW2D_WINE_TEMPLATE=$$template \
       scripts/wine-prefix copy $(WINDOWS_TEST_WINE)/prefix; } && \
   DRAW2D_WINE_TEMPLATE=$$template $(windows_runner.$(WINDOWS)) \
-    scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) && { set +x; } 2>/dev/null && \
+    scripts/with-xvfb ctest --preset $(WINDOWS_PRESET) -j $(windows_jobs) && { set +x; } 2>/dev/null && \
   grep -h '^wine session: prefix' $(WINDOWS_DIR)/Testing/Temporary/LastTest.log
 test-windows: windows-build
 	@$(if $(windows_runner.$(WINDOWS)),$(call x86_32_step,the $(WINDOWS) suite under wine,$(windows_suite)),$(windows_suite))

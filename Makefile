@@ -257,10 +257,10 @@ test-web: web
 	@mkdir -p build/web/test-deps
 	@cp tests/web/package.json tests/web/package-lock.json build/web/test-deps/
 	cd build/web/test-deps && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
-	scripts/with-xvfb ctest --preset web
+	scripts/with-xvfb ctest --preset web -j $(JOBS)
 	@cmake --preset web-plot >/dev/null
 	cmake --build --preset web-plot -j $(JOBS)
-	ctest --preset web-plot
+	ctest --preset web-plot -j $(JOBS)
 
 format:
 	@scripts/install-deps format

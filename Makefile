@@ -4,7 +4,8 @@
 SHELL := /bin/bash
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
-# No more compile jobs than cores: ninja's own default is cores + 2.
+# Compile jobs and tests at once, one a processor: ninja's own default is
+# cores + 2, ctest's one test at a time.
 JOBS ?= $(shell nproc)
 
 # The presets built with clang++ also need its sanitizer and libFuzzer runtimes.
@@ -59,8 +60,12 @@ X86_VM_TIMEOUT ?= 3600
 # loader tells).
 install_vm = { ! scripts/x86-vm --needed 2>/dev/null || scripts/install-deps vm; }
 
+# The suite on every processor. What a test needs to itself (the one X
+# server's screen, pointer and focus; the wine prefix's settings) it holds as
+# a RESOURCE_LOCK (tests/CMakeLists.txt), so only those tests wait for each
+# other, not the whole run.
 test: build
-	scripts/with-xvfb ctest --preset $(PRESET)
+	scripts/with-xvfb ctest --preset $(PRESET) -j $(JOBS)
 	@scripts/hardware-counts $(BUILD_DIR)
 
 asan:
@@ -149,11 +154,11 @@ host-tools:
 	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
 	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
 
-# The suite under wine (scripts/windows-suite), the 32-bit build's where
-# 32-bit x86 code runs.
+# The suite under wine (scripts/windows-suite), on every processor, the
+# 32-bit build's where 32-bit x86 code runs.
 test-windows: windows-build
 	@$(if $(windows_in_x86_vm.$(WINDOWS)),scripts/x86-32-step "the $(WINDOWS) suite under wine") \
-	  scripts/windows-suite $(if $(windows_in_x86_vm.$(WINDOWS)),--x86-vm $(X86_VM_TIMEOUT)) $(WINDOWS_PRESET)
+	  scripts/windows-suite $(if $(windows_in_x86_vm.$(WINDOWS)),--x86-vm $(X86_VM_TIMEOUT)) $(WINDOWS_PRESET) $(JOBS)
 
 # The Windows installer (NSIS, on the stub of the programs' kind) and a
 # portable ZIP, made by CPack from a build of the programs alone (the release
@@ -203,10 +208,10 @@ test-web: web
 	@mkdir -p build/web/test-deps
 	@cp tests/web/package.json tests/web/package-lock.json build/web/test-deps/
 	cd build/web/test-deps && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
-	scripts/with-xvfb ctest --preset web
+	scripts/with-xvfb ctest --preset web -j $(JOBS)
 	@cmake --preset web-plot >/dev/null
 	cmake --build --preset web-plot -j $(JOBS)
-	ctest --preset web-plot
+	ctest --preset web-plot -j $(JOBS)
 
 format:
 	@scripts/install-deps format

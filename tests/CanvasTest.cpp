@@ -287,8 +287,8 @@ TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
 }
 
 // The sixteen-pixel stores are taken exactly where the processor has AVX-512
-// and the environment does not ask for the copies, which the suite's second
-// run of these tests does.
+// and the environment does not ask for the copies: the suite's second run of
+// these tests asks, and its run under qemu-user has a processor without it.
 TEST(BitmapFill, StoresSixteenAtATimeOnlyWhereTheProcessorCanAndNoneAsksOtherwise) {
   const char* portable = std::getenv("DRAW2D_PORTABLE_FILLS");
   const bool copiesAsked = portable != nullptr && std::string_view(portable) == "1";

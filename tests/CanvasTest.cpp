@@ -216,7 +216,9 @@ TEST(CanvasLines, RunsSetTheSamePixelsAsStampingEachPixel) {
 
 // FillRect sets exactly the pixels of its rectangle inside the bitmap: whole
 // rows (one run through memory) of several sizes about the block it copies
-// from, narrow and wide parts of rows, and rectangles reaching outside.
+// from, narrow and wide parts of rows, and rectangles reaching outside. The
+// suite runs it both with the sixteen-pixel stores, where the processor has
+// them, and with the copies (tests/CMakeLists.txt).
 TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
   struct Case {
     int Width;
@@ -247,6 +249,27 @@ TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
       {512, 256, {0, 0, 512, 256}},
       {512, 257, {0, 0, 512, 257}},
       {512, 257, {0, 1, 512, 257}},
+      // Runs of whole rows one pixel short of, at and one pixel past each
+      // size where the copies change: the 64 pixels stored one by one, the
+      // first doubling, the 4096-pixel block the rest is copied from, that
+      // block copied once and twice, and the 128 Ki pixels of the largest
+      // sixteen-pixel fill. A row above and a row below are left, so a store
+      // one pixel out shows.
+      {9, 9, {0, 1, 9, 8}},
+      {8, 10, {0, 1, 8, 9}},
+      {13, 7, {0, 1, 13, 6}},
+      {127, 3, {0, 1, 127, 2}},
+      {16, 10, {0, 1, 16, 9}},
+      {43, 5, {0, 1, 43, 4}},
+      {4095, 3, {0, 1, 4095, 2}},
+      {64, 66, {0, 1, 64, 65}},
+      {4097, 3, {0, 1, 4097, 2}},
+      {8191, 3, {0, 1, 8191, 2}},
+      {128, 66, {0, 1, 128, 65}},
+      {2731, 5, {0, 1, 2731, 4}},
+      {131071, 3, {0, 1, 131071, 2}},
+      {512, 258, {0, 1, 512, 257}},
+      {43691, 5, {0, 1, 43691, 4}},
   };
   for (const auto& c : cases) {
     TBitmap bitmap(c.Width, c.Height, clWhite);
@@ -261,6 +284,22 @@ TEST(BitmapFill, SetsTheRectangleInsideTheBitmapAndNothingElse) {
       }
     }
   }
+}
+
+// The sixteen-pixel stores are taken exactly where the processor has AVX-512
+// and the environment does not ask for the copies: the suite's second run of
+// these tests asks, and its run under qemu-user has a processor without it.
+TEST(BitmapFill, StoresSixteenAtATimeOnlyWhereTheProcessorCanAndNoneAsksOtherwise) {
+  const char* portable = std::getenv("DRAW2D_PORTABLE_FILLS");
+  const bool copiesAsked = portable != nullptr && std::string_view(portable) == "1";
+#if defined(__x86_64__) && defined(__ELF__)
+  const bool processorCan = __builtin_cpu_supports("avx512f") != 0;
+#else
+  const bool processorCan = false;
+#endif
+  EXPECT_EQ(FillsStoreSixteenAtATime(), processorCan && !copiesAsked)
+      << "DRAW2D_PORTABLE_FILLS=" << (portable != nullptr ? portable : "(unset)") << ", AVX-512 "
+      << (processorCan ? "present" : "absent");
 }
 
 // Paste copies each pixel of the area inside the bitmap from its place in the

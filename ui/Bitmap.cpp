@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace draw2d {
 
@@ -95,12 +97,25 @@ void CopyRows(TColor* to, std::size_t toStride, const TColor* from, std::size_t 
     first[done] = color;
 }
 
+// Whether fills take the sixteen-pixel stores above: where the processor has
+// AVX-512, unless DRAW2D_PORTABLE_FILLS=1 asks for the copies below, which
+// most processors take, so that tests and benchmarks run those on one that
+// has it too. Decided once, at start, and the only place the processor is
+// asked; a fill made from another file's static initialiser before then
+// finds it false and takes the copies, which run anywhere.
+const bool kStoresSixteenAtATime = [] {
+  __builtin_cpu_init();  // as the builtin asks of code in a static initialiser
+  const char* portable = std::getenv("DRAW2D_PORTABLE_FILLS");
+  if (portable != nullptr && std::string_view(portable) == "1") return false;
+  return __builtin_cpu_supports("avx512f") != 0;
+}();
+
 // Up to 512 KiB, half the second-level cache of the processors measured;
 // beyond that the copies, which write whole cache lines without reading
 // them first, are the faster.
 bool FillsSixteenAtATime(std::size_t count) {
   constexpr std::size_t kLargestCachedFill = std::size_t{128} * 1024;
-  return count <= kLargestCachedFill && __builtin_cpu_supports("avx512f");
+  return count <= kLargestCachedFill && kStoresSixteenAtATime;
 }
 #endif
 
@@ -128,6 +143,14 @@ void FillPixels(TColor* first, std::size_t count, TColor color) {
 }
 
 }  // namespace
+
+bool FillsStoreSixteenAtATime() {
+#if defined(__x86_64__) && defined(__ELF__)
+  return kStoresSixteenAtATime;
+#else
+  return false;
+#endif
+}
 
 void TBitmap::FillRect(const TRect& area, TColor color) {
   const TRect clipped = Intersect(area, Bounds());

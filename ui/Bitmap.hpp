@@ -76,4 +76,11 @@ class TBitmap {
 // size copies. Only the part of the area inside target is written.
 void StretchNearest(const TBitmap& source, TBitmap& target, const TRect& area);
 
+// Whether whole rows of up to 128 Ki pixels are filled sixteen pixels to a
+// store: on x86-64 where the processor has AVX-512, unless the environment
+// holds DRAW2D_PORTABLE_FILLS=1 at start (docs/development.md). Otherwise
+// every fill takes the copies that run on any processor. For the tests and
+// benchmarks, which run both.
+bool FillsStoreSixteenAtATime();
+
 }  // namespace draw2d

@@ -34,7 +34,7 @@ def row(figure, value, reference, ratio, goal, met):
 PLAN_SCENE_TICKS_ON_THE_HARDWARE_NS = 326
 
 
-def benchmark_medians(program):
+def benchmark_medians(program, arguments=(), environment=None):
     """Median of each benchmark over repetitions run in random order, so that a
     figure and its floor see the same moments of a shared machine (its load
     moves both by different amounts: the floor is memory-bound, the click is
@@ -42,8 +42,9 @@ def benchmark_medians(program):
     output = subprocess.run(
         ["taskset", "-c", str(max(os.sched_getaffinity(0))), program, "--benchmark_format=json",
          "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
-         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"],
-        check=True, capture_output=True, text=True).stdout
+         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1", *arguments],
+        check=True, capture_output=True, text=True,
+        env=None if environment is None else {**os.environ, **environment}).stdout
     return {b["run_name"]: b for b in json.loads(output)["benchmarks"]
             if b["aggregate_name"] == "median"}
 
@@ -97,6 +98,18 @@ def in_process():
             f"{click:.1f} µs (its wipe {wipe:.1f})",
             f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
             goal, met)
+    # The same click with every fill taken by the copies, the path of most
+    # users' processors, which have no AVX-512: on one that has, the row above
+    # is not theirs.
+    portable = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"),
+                                 ["--benchmark_filter=^(Click|MemsetFloor|Wipe)/270/275$"],
+                                 {"DRAW2D_PORTABLE_FILLS": "1"})
+    click, floor = (portable[f"{name}/270/275"]["real_time"] / 1000 for name in ("Click", "MemsetFloor"))
+    wipe = portable["Wipe/270/275"]["real_time"] / 1000
+    allocs = portable["Click/270/275"].get("allocs/click", 0)
+    row(f"click, 270x275, fills by the copies (DRAW2D_PORTABLE_FILLS=1, {allocs:g} allocations)",
+        f"{click:.1f} µs (its wipe {wipe:.1f})", f"memset {floor:.1f} µs", click / floor,
+        "<= 3 (and no allocation)", click / floor <= 3 and allocs == 0)
     near, far = us("PlanNearZero"), us("PlanFarFromZero")
     row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",
         far / near, "<= 1.5", far / near <= 1.5)

@@ -84,32 +84,33 @@ FLOORS = [
 ]
 
 
+def click_row(medians, size, name):
+    """The click on a surface of `size` ("270/275") against memset of it, its own
+    wipe beside it; the designed surface's has the goal."""
+    us = lambda benchmark: medians[f"{benchmark}/{size}"]["real_time"] / 1000  # noqa: E731
+    click, floor, wipe = us("Click"), us("MemsetFloor"), us("Wipe")
+    width, height = (int(side) for side in size.split("/"))
+    bandwidth = width * height * 4 / (floor * 1000)  # bytes per ns: GB/s
+    allocs = medians[f"Click/{size}"].get("allocs/click", 0)
+    designed = size == "270/275"
+    row(f"{name} ({allocs:g} allocations)", f"{click:.1f} µs (its wipe {wipe:.1f})",
+        f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
+        "<= 3 (and no allocation)" if designed else "grows with pixels",
+        click / floor <= 3 and allocs == 0 if designed else None)
+
+
 def in_process():
     medians = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"))
     us = lambda name: medians[name]["real_time"] / 1000  # noqa: E731 (ns to µs)
     for size in ("270/275", "1920/1080", "3840/2160"):
-        click, floor, wipe = us(f"Click/{size}"), us(f"MemsetFloor/{size}"), us(f"Wipe/{size}")
-        width, height = (int(side) for side in size.split("/"))
-        bandwidth = width * height * 4 / (floor * 1000)  # bytes per ns: GB/s
-        allocs = medians[f"Click/{size}"].get("allocs/click", 0)
-        goal = "<= 3 (and no allocation)" if size == "270/275" else "grows with pixels"
-        met = click / floor <= 3 and allocs == 0 if size == "270/275" else None
-        row(f"click, {size.replace('/', 'x')} surface ({allocs:g} allocations)",
-            f"{click:.1f} µs (its wipe {wipe:.1f})",
-            f"memset {floor:.1f} µs ({bandwidth:.0f} GB/s)", click / floor,
-            goal, met)
+        click_row(medians, size, f"click, {size.replace('/', 'x')} surface")
     # The same click with every fill taken by the copies, the path of most
     # users' processors, which have no AVX-512: on one that has, the row above
     # is not theirs.
     portable = benchmark_medians(os.path.join(BUILD, "bench", "draw2d_bench"),
                                  ["--benchmark_filter=^(Click|MemsetFloor|Wipe)/270/275$"],
                                  {"DRAW2D_PORTABLE_FILLS": "1"})
-    click, floor = (portable[f"{name}/270/275"]["real_time"] / 1000 for name in ("Click", "MemsetFloor"))
-    wipe = portable["Wipe/270/275"]["real_time"] / 1000
-    allocs = portable["Click/270/275"].get("allocs/click", 0)
-    row(f"click, 270x275, fills by the copies (DRAW2D_PORTABLE_FILLS=1, {allocs:g} allocations)",
-        f"{click:.1f} µs (its wipe {wipe:.1f})", f"memset {floor:.1f} µs", click / floor,
-        "<= 3 (and no allocation)", click / floor <= 3 and allocs == 0)
+    click_row(portable, "270/275", "click, 270x275, fills by the copies, DRAW2D_PORTABLE_FILLS=1")
     near, far = us("PlanNearZero"), us("PlanFarFromZero")
     row("tick placement 1e9..1e9+5", f"{far * 1000:.0f} ns", f"0..5: {near * 1000:.0f} ns",
         far / near, "<= 1.5", far / near <= 1.5)

@@ -260,6 +260,16 @@ py::bytes PngOf(TPythonPicture& self) {
   return {reinterpret_cast<const char*>(png.data()), png.size()};
 }
 
+// The binding of an operation that takes a colour and three world values, as
+// the axes and the ticks do.
+template <void (TPicture::*Operation)(TColor, double, double, double)>
+auto ColourAndThreeDoubles() {
+  return [](TPythonPicture& self, const py::handle& color, double a, double b, double c) {
+    const TColor colour = ColorOf(color);
+    Locked(self, [&](TPicture& p) { (p.*Operation)(colour, a, b, c); });
+  };
+}
+
 void DefinePicture(py::module_& module) {
   py::class_<TPythonPicture, TShared>(module, "Picture", py::buffer_protocol(), R"(
 A picture of its own: a white surface of width x height pixels, its canvas,
@@ -338,41 +348,19 @@ different pictures draw on different threads at once.)")
           py::arg("p1"), py::arg("p2"), py::arg("color"),
           "Sets the pen's colour and draws the segment from world point p1 to p2, leaving out "
           "p2's pixel. Points are (x, y) pairs.")
-      .def(
-          "axis_x",
-          [](TPythonPicture& self, const py::handle& color, double x1, double x2, double y) {
-            const TColor c = ColorOf(color);
-            Locked(self, [&](TPicture& p) { p.AxisX(c, x1, x2, y); });
-          },
-          py::arg("color"), py::arg("x1"), py::arg("x2"), py::arg("y"),
-          "draw_segment from world (x1, y) to (x2, y).")
-      .def(
-          "axis_y",
-          [](TPythonPicture& self, const py::handle& color, double y1, double y2, double x) {
-            const TColor c = ColorOf(color);
-            Locked(self, [&](TPicture& p) { p.AxisY(c, y1, y2, x); });
-          },
-          py::arg("color"), py::arg("y1"), py::arg("y2"), py::arg("x"),
-          "draw_segment from world (x, y1) to (x, y2).")
-      .def(
-          "ticks_x",
-          [](TPythonPicture& self, const py::handle& color, double from, double to, double y) {
-            const TColor c = ColorOf(color);
-            Locked(self, [&](TPicture& p) { p.TicksX(c, from, to, y); });
-          },
-          py::arg("color"), py::arg("from_"), py::arg("to"), py::arg("y"),
-          "Decade tick marks for world x from from_ to to on the line at world y, labelled "
-          "in the font with color, and the legend \"*10\" with its exponent.\n\n"
-          "to < from_ raises FloatingPointDivisionByZero, to == from_ "
-          "InvalidFloatingPointOperation, and nothing is drawn.")
-      .def(
-          "ticks_y",
-          [](TPythonPicture& self, const py::handle& color, double from, double to, double x) {
-            const TColor c = ColorOf(color);
-            Locked(self, [&](TPicture& p) { p.TicksY(c, from, to, x); });
-          },
-          py::arg("color"), py::arg("from_"), py::arg("to"), py::arg("x"),
-          "The same for world y on the line at world x.")
+      .def("axis_x", ColourAndThreeDoubles<&TPicture::AxisX>(), py::arg("color"), py::arg("x1"),
+           py::arg("x2"), py::arg("y"), "draw_segment from world (x1, y) to (x2, y).")
+      .def("axis_y", ColourAndThreeDoubles<&TPicture::AxisY>(), py::arg("color"), py::arg("y1"),
+           py::arg("y2"), py::arg("x"), "draw_segment from world (x, y1) to (x, y2).")
+      .def("ticks_x", ColourAndThreeDoubles<&TPicture::TicksX>(), py::arg("color"),
+           py::arg("from_"), py::arg("to"), py::arg("y"),
+           "Decade tick marks for world x from from_ to to on the line at world y, labelled "
+           "in the font with color, and the legend \"*10\" with its exponent.\n\n"
+           "to < from_ raises FloatingPointDivisionByZero, to == from_ "
+           "InvalidFloatingPointOperation, and nothing is drawn.")
+      .def("ticks_y", ColourAndThreeDoubles<&TPicture::TicksY>(), py::arg("color"),
+           py::arg("from_"), py::arg("to"), py::arg("x"),
+           "The same for world y on the line at world x.")
       .def(
           "move_to",
           [](TPythonPicture& self, std::int32_t x, std::int32_t y) {

@@ -41,6 +41,12 @@ is_installed() {
   dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed
 }
 
+# Two checks at once on one machine (two checkouts' CI runs) would install and
+# purge each other's packages; the second waits for the first.
+exec {machine_lock}>/tmp/draw2d-check-package.lock
+flock -w 1800 "$machine_lock" ||
+  { echo "check-package: another check of the packages held this machine for 30 minutes" >&2; exit 1; }
+
 name=$(dpkg-deb -f "$deb" Package)
 dev_name=$(dpkg-deb -f "$dev_deb" Package)
 python_name=$(dpkg-deb -f "$python_deb" Package)

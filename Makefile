@@ -26,7 +26,7 @@ build = cmake --build --preset $(PRESET) -j $(JOBS)
 SOURCES = $(or $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null),\
   $(error no C++ sources found: `git ls-files` lists none (is this a git checkout?)))
 
-.PHONY: run build python test asan test-windows format check-format tidy fuzz bench-build \
+.PHONY: run deps build python test asan test-windows format check-format tidy fuzz bench-build \
   bench soak package check-package check-plain-build windows-build host-tools package-windows \
   check-package-windows check-reproducible check-examples
 
@@ -36,6 +36,16 @@ run:
 	@$(call configure)
 	$(build) --target draw2d
 	$(BUILD_DIR)/draw2d
+
+# Every group of packages the CI steps use, installed at once, so that no
+# step installs any while `make check-package` compares the machine's
+# packages before and after (.ci/run runs steps at once); then the emulated
+# machine's, where it is needed.
+CI_GROUPS = program test clang python bench tidy format package reproducible \
+  $(LINUX_PLATFORMS) windows windows32 web
+deps:
+	scripts/install-deps $(CI_GROUPS)
+	@$(install_vm)
 
 # Everything the suite runs.
 build:
@@ -150,9 +160,11 @@ windows-build:
 	@cmake --preset $(WINDOWS_PRESET) >/dev/null
 	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
+# In a build folder of their own, so that a Windows step can run beside
+# another that builds build/default (.ci/run runs them at once).
 host-tools:
-	@cmake --preset default -DBUILD_TESTING=ON >/dev/null
-	cmake --build --preset default -j $(JOBS) --target draw2d-snapshot close-window
+	@cmake --preset host-tools >/dev/null
+	cmake --build build/host-tools -j $(JOBS) --target draw2d-snapshot close-window
 
 # The suite under wine (scripts/windows-suite), on every processor, the
 # 32-bit build's where 32-bit x86 code runs.

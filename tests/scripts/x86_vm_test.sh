@@ -21,11 +21,13 @@ expect() {
   if "$@"; then ok "$what"; else fail "$what: $detail"; fi
 }
 
-# What a run left: its output, its errors and its status.
+# What a run left: its output, its errors and its status. The errors leave
+# out apt's warnings and the line saying that the machine's kernel is being
+# made, which the first run on a machine prints.
 run() {
   status=0
   "$@" >"$work/out" 2>"$work/err" || status=$?
-  out=$(cat "$work/out") err=$(grep -v '^W: ' "$work/err")
+  out=$(cat "$work/out") err=$(grep -v -e '^W: ' -e "^x86-vm: making the machine's kernel" "$work/err")
 }
 
 loader_status=0

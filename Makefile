@@ -161,10 +161,12 @@ windows-build:
 	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
 # In a build folder of their own, so that a Windows step can run beside
-# another that builds build/default (.ci/run runs them at once).
+# another that builds build/default; the two Windows kinds' steps, which
+# .ci/run also runs at once, take turns in it.
 host-tools:
-	@cmake --preset host-tools >/dev/null
-	cmake --build build/host-tools -j $(JOBS) --target draw2d-snapshot close-window
+	@mkdir -p build
+	flock build/host-tools.lock sh -c 'cmake --preset host-tools >/dev/null && \
+	  cmake --build build/host-tools -j $(JOBS) --target draw2d-snapshot close-window'
 
 # The suite under wine (scripts/windows-suite), on every processor, the
 # 32-bit build's where 32-bit x86 code runs.

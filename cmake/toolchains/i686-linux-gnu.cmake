@@ -19,11 +19,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/linux-multiarch-common.cmake)
 # DRAW2D_I386_QEMU_USER on, they run under qemu-user instead, quicker but
 # without the real window and the comparison with the x87, as qemu-user's
 # x87 is a model, not the processor. i386's own loader tells whether the
-# kernel runs them.
+# kernel runs them; X86_VM_ALWAYS=1 (scripts/x86-vm) takes the machine all
+# the same.
 option(DRAW2D_I386_QEMU_USER "Run the tests under qemu-user where the kernel refuses i386 programs" OFF)
 execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE draw2d_i386_loader
                 OUTPUT_QUIET ERROR_QUIET)
-if(NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+if(NOT draw2d_i386_loader EQUAL 0 OR EXISTS /proc/sys/fs/binfmt_misc/qemu-i386
+   OR "$ENV{X86_VM_ALWAYS}" STREQUAL "1")
   if(DRAW2D_I386_QEMU_USER)
     set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
   else()

@@ -80,7 +80,8 @@ def measure(page=PAGE, rounds=ROUNDS):
         raise SystemExit(f"page_first_frame: {page} is missing: run `make web` first")
     with tempfile.TemporaryDirectory(prefix="draw2d-first-frame-") as folder:
         pages = {"page": ("file://" + os.path.abspath(page), "draw2d-first-frame")}
-        pages.update((name, (url, "image-first-frame")) for name, url in image_pages(folder).items())
+        for name, url in image_pages(folder).items():
+            pages[name] = (url, "image-first-frame")
         browser = Chromium(folder)
         try:
             browser.call("Emulation.setDeviceMetricsOverride", width=800, height=600,

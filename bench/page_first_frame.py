@@ -1,12 +1,14 @@
-"""The page's time from navigation to its first frame, beside the time a page
-showing the same prompt as a static image (tests/golden/prompt.png in an
-<img>) takes to show it; both opened from the disk in one headless chromium,
-interleaved, and the median of each taken.
+"""The page's time from navigation to its first frame, beside the time two
+pages showing the same prompt as a static image take to show it: one loading
+tests/golden/prompt.png from a second file through an <img>, and one holding
+it inside itself as a data URL, one file as the page is. All three opened
+from the disk in one headless chromium, interleaved, and the median of each
+taken.
 
   python3 bench/page_first_frame.py [PAGE] [--rounds N]
 
-PAGE defaults to build/web/draw2d.html (`make web`). Prints one row; bench/run.py
-takes the same row from first_frame_rows().
+PAGE defaults to build/web/draw2d.html (`make web`). Prints one row for each
+image page; bench/run.py takes the same rows from first_frame_rows().
 
 Both times are the moment the picture is ready to be painted, on the page's
 own clock (navigation is 0): the page marks 'draw2d-first-frame' when it hands
@@ -14,6 +16,7 @@ its first frame to the canvas (ui/web/WebBackend.js); the image page marks
 'image-first-frame' when its image is decoded.
 """
 import argparse
+import base64
 import os
 import shutil
 import statistics
@@ -30,14 +33,15 @@ PROMPT = os.path.join(SOURCE, "tests", "golden", "prompt.png")
 GOAL = 2.0
 ROUNDS = 15
 
-# The static counterpart: the same picture, at the same corner, marked when
-# decoded, which is when the page's canvas has its pixels too.
+# The static counterparts: the same picture, at the same corner, marked when
+# decoded, which is when the page's canvas has its pixels too. SOURCE is the
+# picture's file beside the page, or the picture itself as a data URL.
 IMAGE_PAGE = """<!doctype html>
 <html lang="en">
 <head><meta charset="utf-8"><title>Draw2D</title>
 <style>html, body { margin: 0; padding: 0; background: #d4d4d4; }
 img { display: block; image-rendering: pixelated; }</style></head>
-<body><img id="prompt" src="prompt.png" alt="Click on me!">
+<body><img id="prompt" src="{source}" alt="Click on me!">
 <script>
 document.getElementById('prompt').decode().then(() => performance.mark('image-first-frame'));
 </script>
@@ -55,44 +59,56 @@ def mark_time(browser, url, mark):
     return browser.wait_for(f"location.href === {url!r} && {query}", f"the mark {mark}")
 
 
-def image_page(folder):
+def image_pages(folder):
+    """The file URLs of the two image pages: {'file': ..., 'inline': ...}."""
     shutil.copy(PROMPT, os.path.join(folder, "prompt.png"))
-    path = os.path.join(folder, "prompt.html")
-    with open(path, "w") as out:
-        out.write(IMAGE_PAGE)
-    return "file://" + path
+    with open(PROMPT, "rb") as picture:
+        inline = "data:image/png;base64," + base64.b64encode(picture.read()).decode("ascii")
+    urls = {}
+    for name, source in (("file", "prompt.png"), ("inline", inline)):
+        path = os.path.join(folder, f"prompt-{name}.html")
+        with open(path, "w") as out:
+            out.write(IMAGE_PAGE.replace("{source}", source))
+        urls[name] = "file://" + path
+    return urls
 
 
 def measure(page=PAGE, rounds=ROUNDS):
-    """The medians (page ms, image ms), each page opened rounds times, in turn."""
+    """The medians {'page': ms, 'file': ms, 'inline': ms}, each page opened
+    rounds times, the three in turn."""
     if not os.path.exists(page):
         raise SystemExit(f"page_first_frame: {page} is missing: run `make web` first")
-    page_url = "file://" + os.path.abspath(page)
     with tempfile.TemporaryDirectory(prefix="draw2d-first-frame-") as folder:
-        image_url = image_page(folder)
+        pages = {"page": ("file://" + os.path.abspath(page), "draw2d-first-frame")}
+        for name, url in image_pages(folder).items():
+            pages[name] = (url, "image-first-frame")
         browser = Chromium(folder)
         try:
             browser.call("Emulation.setDeviceMetricsOverride", width=800, height=600,
                          deviceScaleFactor=1, mobile=False)
             # One of each first, not counted: chromium's first navigations
             # load parts of itself.
-            mark_time(browser, page_url, "draw2d-first-frame")
-            mark_time(browser, image_url, "image-first-frame")
-            times = {"page": [], "image": []}
+            for url, mark in pages.values():
+                mark_time(browser, url, mark)
+            times = {name: [] for name in pages}
             for _ in range(rounds):
-                times["page"].append(mark_time(browser, page_url, "draw2d-first-frame"))
-                times["image"].append(mark_time(browser, image_url, "image-first-frame"))
+                for name, (url, mark) in pages.items():
+                    times[name].append(mark_time(browser, url, mark))
         finally:
             browser.close()
-    return statistics.median(times["page"]), statistics.median(times["image"])
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
 def first_frame_rows(page=PAGE, rounds=ROUNDS):
     """bench/run.py's row() arguments: (figure, value, reference, ratio, goal, met)."""
-    page_ms, image_ms = measure(page, rounds)
-    ratio = page_ms / image_ms
+    medians = measure(page, rounds)
+    page_ms, file_ms, inline_ms = medians["page"], medians["file"], medians["inline"]
     return [("page from disk, navigation to first frame (chromium)", f"{page_ms:.1f} ms",
-             f"prompt.png in <img>: {image_ms:.1f} ms", ratio, f"<= {GOAL:g}", ratio <= GOAL)]
+             f"prompt.png in <img>: {file_ms:.1f} ms", page_ms / file_ms, f"<= {GOAL:g}",
+             page_ms / file_ms <= GOAL),
+            ("  against a page of one file, as the page is", f"{page_ms:.1f} ms",
+             f"prompt as data URL in <img>: {inline_ms:.1f} ms", page_ms / inline_ms,
+             f"<= {GOAL:g}", page_ms / inline_ms <= GOAL)]
 
 
 def main():

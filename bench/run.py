@@ -55,6 +55,9 @@ FLOORS = [
     "prompt.png in <img>: a page showing the same prompt as a static image, opened from the "
     "disk in the same headless chromium, interleaved: what any page takes to show that "
     "picture, so the page's ratio is what its code adds",
+    "prompt as data URL in <img>: the same image page with the picture inside it as a data "
+    "URL, one file as the page is, interleaved with the other two: what a page of one file "
+    "takes to show that picture, with no second file to read",
     "memset: one memset of a surface of the click's size (4 bytes a pixel), its own speed "
     "in GB/s beside it: what the C library takes to touch every pixel once; it follows the "
     "machine's memory, so the click's ratio moves with it. The click's own wipe of the "

@@ -36,6 +36,12 @@ each against the same golden pictures.
       prompt and draws the picture, and a new page, once served, is taken.
       Opened from a file it loads nothing beside it.
 
+  page_test.py chromium older-engines PAGE GOLDEN_DIR OUTPUT_DIR
+      As an engine without Uint8Array.fromBase64 that compiles no code this
+      large on the page's thread (older chromium) runs it: the page decodes
+      its code with atob and compiles it in the background, and shows the
+      same prompt and picture.
+
 Exit status 0 when everything matches, 1 on a failure (the actual screenshot
 and the wrong pixels are written to OUTPUT_DIR), 77 when the engine's browser
 or the WebSocket module is missing.
@@ -369,14 +375,46 @@ def installable_test(browser, page, golden_dir, out_dir):
         stop_serving(server)
 
 
+# Run before the page's own scripts: the engine as an older one, counting
+# what the page's loader (ui/web/Loader.js) asks of it instead.
+OLDER_ENGINE = """
+delete Uint8Array.fromBase64;
+window.draw2dOlder = {atob: 0, refused: 0};
+const decode = window.atob;
+window.atob = (text) => { draw2dOlder.atob++; return decode(text); };
+WebAssembly.Module = function () {
+  draw2dOlder.refused++;
+  throw new RangeError('WebAssembly.Module(): too large to compile on the main thread');
+};
+"""
+
+
+def older_engines_test(browser, page, golden_dir, out_dir):
+    golden = golden_pictures(golden_dir)
+    browser.call("Page.addScriptToEvaluateOnNewDocument", source=OLDER_ENGINE)
+    browser.open("file://" + page, 1)
+    browser.wait_for_frames(1, "the first frame")
+    asked = browser.evaluate("[draw2dOlder.atob, draw2dOlder.refused]")
+    if asked != [1, 1]:
+        fail(f"the page called atob {asked[0]} and the refusing compiler {asked[1]} times, "
+             "expected once each")
+    else:
+        print("ok: decoded by atob, compiled in the background after the refusal")
+    check_picture(browser, "older-prompt", golden["prompt"], 1, out_dir)
+    x, y, width, height = browser.canvas_rect()
+    browser.click_canvas_and_wait(x + width / 2, y + height / 2)
+    check_picture(browser, "older-triangle", golden["triangle"], 1, out_dir)
+
+
 def main(argv):
-    tests = {"picture": 5, "error-box": 4, "keyboard": 6, "touch": 5, "installable": 5}
+    tests = {"picture": 5, "error-box": 4, "keyboard": 6, "touch": 5, "installable": 5,
+             "older-engines": 5}
     if len(argv) < 3 or argv[1] not in browsers.ENGINES or tests.get(argv[2]) != len(argv) - 1:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     engine_name, test = argv[1], argv[2]
     engine = browsers.ENGINES[engine_name]
-    if test in ("touch", "installable") and engine_name != "chromium":
+    if test in ("touch", "installable", "older-engines") and engine_name != "chromium":
         print(f"{test}: chromium only", file=sys.stderr)
         return 2
     page, out_dir = os.path.abspath(argv[3]), os.path.abspath(argv[-1 if test != "keyboard" else -2])
@@ -401,6 +439,8 @@ def main(argv):
             keyboard_test(browser, engine, page, os.path.abspath(argv[4]), out_dir, argv[6])
         elif test == "touch":
             touch_test(browser, page, os.path.abspath(argv[4]), out_dir)
+        elif test == "older-engines":
+            older_engines_test(browser, page, os.path.abspath(argv[4]), out_dir)
         else:
             installable_test(browser, page, os.path.abspath(argv[4]), out_dir)
     except RuntimeError as error:

@@ -60,9 +60,9 @@ python:
 	@$(call configure,DRAW2D_PYTHON)
 	$(build) --target draw2d_python
 
-# 32-bit x86 programs run here where the kernel runs them, and otherwise in
-# the machine scripts/x86-vm starts, whose kernel does, for at most
-# X86_VM_TIMEOUT seconds. The steps that run them go through
+# Wine's 32-bit side runs here where the kernel runs 32-bit x86 programs, and
+# otherwise in the machine scripts/x86-vm starts, whose kernel does, for at
+# most X86_VM_TIMEOUT seconds. The steps that run it go through
 # scripts/x86-32-step, which SKIP_X86_VM=1 makes say "not run" where that
 # machine would be needed.
 X86_VM_TIMEOUT ?= 3600
@@ -106,14 +106,10 @@ check-examples:
 
 # The Linux cross builds: `make test-linux PLATFORM=armhf`, or `make
 # test-armhf`; adding one: docs/development.md. Each is built and its suite
-# run by scripts/linux-suite. i386's runs natively, in the machine
-# scripts/x86-vm starts where this kernel runs no 32-bit x86 code, the real
-# window and the comparison with the x87 included; I386_RUNNER=qemu-user runs
-# it under qemu-user instead, quicker, without those two.
+# run by scripts/linux-suite, under qemu-user; i386's natively where this
+# kernel runs 32-bit x86 code, and otherwise under qemu-user too, the real
+# window and the comparison with the x87 included.
 LINUX_PLATFORMS = aarch64 i386 armhf s390x
-I386_RUNNER ?= vm
-linux_configure.i386 = -DDRAW2D_I386_QEMU_USER=$(if $(filter qemu-user,$(I386_RUNNER)),ON,OFF)
-linux_in_x86_vm.i386 = $(if $(filter qemu-user,$(I386_RUNNER)),,yes)
 .PHONY: test-linux $(LINUX_PLATFORMS:%=test-%)
 test-linux:
 	@$(if $(filter $(PLATFORM),$(LINUX_PLATFORMS)),,\
@@ -122,11 +118,9 @@ test-linux:
 
 $(LINUX_PLATFORMS:%=test-%): test-%:
 	@scripts/install-deps program test $*
-	@$(if $(linux_in_x86_vm.$*),$(install_vm))
-	@cmake --preset $* $(linux_configure.$*) >/dev/null
+	@cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
-	@scripts/x86-32-step "the $* suite" \
-	  scripts/linux-suite $(if $(linux_in_x86_vm.$*),--x86-vm $(X86_VM_TIMEOUT)) $* $(JOBS)
+	scripts/linux-suite $* $(JOBS)
 
 # The Windows builds, static: WINDOWS=win64 (the default) or win32, as in
 # `make test-windows WINDOWS=win32`. Each kind is the data below (adding one:

@@ -41,6 +41,12 @@ using testing_support::ToHardware;
 using testing_support::TOperandSource;
 
 constexpr long kOperations = DRAW2D_HARDWARE_OPERATIONS;
+// What the counts were compared with, for the line each comparison prints.
+#ifdef DRAW2D_X87_EMULATED
+constexpr const char* kAgainst = "qemu's model of the x87, not a processor";
+#else
+constexpr const char* kAgainst = "the processor's x87";
+#endif
 
 const char* Name(TExtendedOperation operation) {
   switch (operation) {
@@ -83,7 +89,8 @@ TEST_P(HardwareArithmetic, MatchesBitForBitOnRandomOperands) {
     b = source.Next(a);
     if (!Matches(GetParam(), a, b)) ++faults;
   }
-  std::printf("hardware comparison: %s, %ld random operations\n", Name(GetParam()), kOperations);
+  std::printf("hardware comparison: %s, %ld random operations, against %s\n", Name(GetParam()),
+              kOperations, kAgainst);
 }
 
 TEST_P(HardwareArithmetic, MatchesOnEveryPairOfEdgeValues) {
@@ -161,7 +168,8 @@ TEST(HardwareComparison, OrdersAsTheHardware) {
       break;
     }
   }
-  std::printf("hardware comparison: <, <= and ==, %ld random pairs\n", kOperations);
+  std::printf("hardware comparison: <, <= and ==, %ld random pairs, against %s\n", kOperations,
+              kAgainst);
 }
 
 TEST(HardwareConversions, MatchTheHardware) {
@@ -187,8 +195,9 @@ TEST(HardwareConversions, MatchTheHardware) {
         << testing::PrintToString(value);
   }
   std::printf(
-      "hardware comparison: conversions, %ld random doubles, integers and extended values\n",
-      kOperations);
+      "hardware comparison: conversions, %ld random doubles, integers and extended values, "
+      "against %s\n",
+      kOperations, kAgainst);
 }
 
 // Around the ends of the double exponents (the subnormals below 1, infinity
@@ -262,7 +271,8 @@ TEST(HardwareRounding, FloorTruncationAndExponentMatchTheHardware) {
       ASSERT_THROW(TruncToInt32(value), TRunError) << testing::PrintToString(value);
     }
   }
-  std::printf("hardware comparison: floor, truncation, exponent, %ld random values\n", kOperations);
+  std::printf("hardware comparison: floor, truncation, exponent, %ld random values, against %s\n",
+              kOperations, kAgainst);
 }
 
 }  // namespace

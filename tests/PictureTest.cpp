@@ -239,9 +239,6 @@ TEST(Picture, PicturesDrawnInTurnKeepTheirOwnState) {
 
 // Threads drawing pictures at once each get the bytes one thread alone gets.
 TEST(Picture, PicturesOnThreadsAtOnceGiveTheirOwnBytes) {
-#ifdef DRAW2D_TESTS_UNDER_QEMU_USER
-  GTEST_SKIP() << "not run: qemu-user hangs creating a thread of this dynamically linked program";
-#endif
   const std::vector<std::uint8_t> triangle = GoldenBytes("triangle");
   const std::vector<std::uint8_t> parabola = Parabola().Png();
   constexpr int kThreads = 4;

@@ -173,8 +173,8 @@ test-windows: windows-build
 # preset: the test preset's flags without the suite) into its package/, with
 # their SHA256SUMS; then their check under wine: silent install, the installed
 # snapshot, the Start menu entry, the registry, silent uninstall, nothing
-# left; the ZIP (scripts/windows-package-check, where 32-bit x86 code runs,
-# for both kinds).
+# left; the ZIP (scripts/windows-package-check, in a prefix with the 32-bit
+# side a 64-bit Windows has).
 package-windows:
 	@scripts/install-deps program $(windows_groups.$(WINDOWS))
 	scripts/build-windows-deps $(windows_target.$(WINDOWS))

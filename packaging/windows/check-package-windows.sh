@@ -76,11 +76,17 @@ version=${version%-"$platform".exe}
 # 32-bit programs' folder in it) only when its 32-bit loader runs, and that
 # needs a kernel that runs 32-bit x86 code. Some virtual machines' kernels
 # run 64-bit code only (execve of an i386 program fails with ENOEXEC, and the
-# shell exits with 126): there the check runs in scripts/x86-vm's machine, as
-# `make check-package-windows` runs it, since without that side neither a
-# 32-bit package nor a 64-bit installer's choice of folder can be checked.
-"$wine32" --version >/dev/null 2>&1
-[[ $? -ne 126 ]] || {
+# shell exits with 126). A 64-bit package checked in a prefix copied from
+# scripts/wine-prefix's template, which has that side, runs no 32-bit code;
+# the 32-bit package, or a prefix wineboot must make, needs the loader: there
+# the check runs in scripts/x86-vm's machine, as `make check-package-windows`
+# runs it.
+needs_32_bit_loader=yes
+[[ $platform == win32 || -z ${DRAW2D_FRESH_WINE_PREFIX:-}${DRAW2D_WINE_TEMPLATE:-} ]] ||
+  needs_32_bit_loader=""
+status=0
+[[ -z $needs_32_bit_loader ]] || "$wine32" --version >/dev/null 2>&1 || status=$?
+((status != 126)) || {
   not_run "$check" "this machine's kernel runs no 32-bit x86 code (it cannot execute $wine32):" \
     "run the check through scripts/x86-vm, as make check-package-windows does"
   exit 0
